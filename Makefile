@@ -1,0 +1,24 @@
+# The two commands of the README, and a few for developers.
+PRESET ?= release
+BUILD  := build/$(PRESET)
+
+.PHONY: deps build play test bench clean
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	@cmake --preset $(PRESET) >/dev/null
+	@cmake --build --preset $(PRESET)
+
+play: build
+	@scripts/play $(BUILD)/parking
+
+test: build
+	@ctest --preset $(PRESET)
+
+bench: build
+	@scripts/bench $(BUILD)
+
+clean:
+	rm -rf build
