@@ -1,0 +1,46 @@
+// Vectors, rotations and colours of the engine, on GLM.
+//
+// The world is left-handed like a phone engine's: x right, y up, z forward.
+// Angles in the game's interfaces are degrees; Euler angles apply z, then x,
+// then y (roll, pitch, yaw), so a yaw of +90° turns forward (+z) to right (+x).
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace eng {
+
+using Vec2 = glm::vec2;
+using Vec3 = glm::vec3;
+using Vec4 = glm::vec4;
+using Quat = glm::quat;
+using Mat3 = glm::mat3;
+using Mat4 = glm::mat4;
+
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+    bool operator==(const Color&) const = default;
+};
+
+// A rectangle in pixels or in fractions of the screen: origin and size.
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+    bool contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    bool operator==(const Rect&) const = default;
+};
+
+inline constexpr Vec3 kForward{0, 0, 1};
+inline constexpr Vec3 kUp{0, 1, 0};
+inline constexpr Vec3 kRight{1, 0, 0};
+
+Quat fromEuler(Vec3 degrees);              // rotation from Euler angles in degrees
+Vec3 toEuler(Quat rotation);               // Euler angles in degrees, each in [0, 360)
+Quat angleAxis(float degrees, Vec3 axis);  // rotation by degrees about an axis
+Quat lookRotation(Vec3 forward, Vec3 up = kUp);  // rotation whose forward is the given direction
+float deltaAngle(float from, float to);    // shortest signed difference in degrees, in (-180, 180]
+float lerpAngle(float from, float to, float t);  // angle interpolation along the shortest way
+float moveTowards(float current, float target, float maxDelta);  // step without overshoot
+float smoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime);
+
+}  // namespace eng

@@ -1,0 +1,122 @@
+// Timed sequences: C++20 coroutines that a component starts and the engine
+// resumes once per frame, after the per-frame ticks.
+//
+//   eng::Routine Blink() {
+//       co_await eng::WaitForSeconds{0.5f};   // game clock seconds; 0 = next frame
+//       co_await eng::NextFrame{};            // after the next frame's per-frame ticks
+//       co_await OtherRoutine();              // runs the other sequence to its end
+//   }
+//   startRoutine("Blink", Blink());
+//
+// A newly started sequence runs at once up to its first wait.
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <utility>
+
+namespace eng {
+
+struct WaitForSeconds { float seconds = 0; };  // resume once the game clock has advanced this far (at a later frame)
+struct NextFrame {};                           // resume in the next frame
+
+class Routine {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    // What the innermost running sequence is waiting for.
+    struct Wait {
+        enum Kind { None, Seconds, Frame } kind = None;
+        double until = 0;          // game clock time for Seconds
+        std::uint64_t frame = 0;   // frame count when the wait began
+    };
+
+    struct promise_type {
+        Wait wait;
+        promise_type* root = this;          // the outermost sequence, which the engine resumes
+        Handle leaf;                        // (root only) the innermost sequence now suspended
+        std::coroutine_handle<> caller;     // the sequence that awaits this one, if any
+        std::exception_ptr error;
+
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        auto final_suspend() noexcept {
+            struct ToCaller {
+                bool await_ready() noexcept { return false; }
+                std::coroutine_handle<> await_suspend(Handle h) noexcept {
+                    promise_type& p = h.promise();
+                    if (p.caller && !p.root->error) {
+                        p.root->leaf = Handle::from_address(p.caller.address());
+                        return p.caller;
+                    }
+                    return std::noop_coroutine();
+                }
+                void await_resume() noexcept {}
+            };
+            return ToCaller{};
+        }
+        void return_void() {}
+        void unhandled_exception() { root->error = std::current_exception(); }
+
+        std::suspend_always await_transform(WaitForSeconds w);
+        std::suspend_always await_transform(NextFrame);
+        auto await_transform(Routine&& inner);
+    };
+
+    Routine() = default;
+    Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    Routine& operator=(Routine&& o) noexcept;
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine();
+
+    bool valid() const { return static_cast<bool>(handle_); }
+    bool done() const { return !handle_ || handle_.done(); }  // finished or empty
+    // Runs until the next wait or the end. Rethrows what the sequence threw.
+    void resume();
+    // Whether the current wait is over at this frame and game clock.
+    bool ready(std::uint64_t frame, double clock) const;
+
+private:
+    explicit Routine(Handle h) : handle_(h) { h.promise().leaf = h; }
+    Handle handle_;
+};
+
+// The engine's clock as sequences see it: set by the engine before it resumes them.
+struct RoutineClock {
+    static inline std::uint64_t frame = 0;
+    static inline double clock = 0;
+};
+
+inline std::suspend_always Routine::promise_type::await_transform(WaitForSeconds w) {
+    root->wait = {Wait::Seconds, RoutineClock::clock + static_cast<double>(w.seconds), RoutineClock::frame};
+    root->leaf = Handle::from_promise(*this);
+    return {};
+}
+
+inline std::suspend_always Routine::promise_type::await_transform(NextFrame) {
+    root->wait = {Wait::Frame, 0, RoutineClock::frame};
+    root->leaf = Handle::from_promise(*this);
+    return {};
+}
+
+inline auto Routine::promise_type::await_transform(Routine&& inner) {
+    struct RunInner {
+        Routine inner;
+        promise_type* outer;
+        bool await_ready() { return !inner.handle_ || inner.handle_.done(); }
+        std::coroutine_handle<> await_suspend(Handle self) {
+            promise_type& p = inner.handle_.promise();
+            p.root = outer->root;
+            p.caller = self;
+            outer->root->leaf = inner.handle_;
+            return inner.handle_;  // the inner sequence starts at once
+        }
+        void await_resume() {}
+    };
+    return RunInner{std::move(inner), this};
+}
+
+}  // namespace eng

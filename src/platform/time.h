@@ -1,0 +1,37 @@
+// Time as the game sees it: the frame time (scaled), the game clock, the
+// time scale, the fixed step and the frame count.
+#pragma once
+
+#include <cstdint>
+
+namespace eng {
+
+class Time {
+public:
+    static constexpr float kFixedDeltaTime = 0.02f;  // the physics rate: 50 steps a second
+    static constexpr int kMaxFixedStepsPerFrame = 8;   // a slow frame never runs more physics than this
+
+    float deltaTime() const { return inFixedStep_ ? kFixedDeltaTime : deltaTime_; }  // scaled; the fixed step inside fixed steps
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    float fixedDeltaTime() const { return kFixedDeltaTime; }
+    double time() const { return inFixedStep_ ? fixedTime_ : time_; }   // game clock in seconds
+    double unscaledTime() const { return unscaledTime_; }
+    float timeScale() const { return timeScale_; }
+    void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+    std::uint64_t frameCount() const { return frameCount_; }  // frames begun so far
+    bool inFixedStep() const { return inFixedStep_; }
+
+private:
+    friend class Engine;
+    float deltaTime_ = 0;
+    float unscaledDeltaTime_ = 0;
+    double time_ = 0;
+    double fixedTime_ = 0;
+    double unscaledTime_ = 0;
+    double fixedAccumulator_ = 0;
+    float timeScale_ = 1;
+    std::uint64_t frameCount_ = 0;
+    bool inFixedStep_ = false;
+};
+
+}  // namespace eng
