@@ -23,6 +23,16 @@ namespace {
 Engine* currentEngine = nullptr;
 }
 
+template <class F>
+void Engine::safely(Component& component, const char* what, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        logCallbackError(component, what, e.what());
+    }
+}
+
+
 // [SECTION] Set-up and services
 
 Engine::Engine(EngineConfig config)
@@ -374,12 +384,8 @@ void Engine::deactivate(SceneObject& object) {
     }
 }
 
-void Engine::safely(Component& component, const char* what, const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const std::exception& e) {
-        log_->exception(component.type().name + "." + what + ": " + e.what(), component.gameObject().name());
-    }
+void Engine::logCallbackError(Component& component, const char* what, const char* error) {
+    log_->exception(component.type().name + "." + what + ": " + error, component.gameObject().name());
 }
 
 // Timed sequences and delayed calls

@@ -147,7 +147,8 @@ private:
     void runInvocations();
     void cancelInvokesOf(Component& component);
     template <class F> void forEachLive(F&& call);  // each active and enabled component, in creation order
-    void safely(Component& component, const char* what, const std::function<void()>& call);
+    template <class F> void safely(Component& component, const char* what, F&& call);  // logs what a callback throws
+    void logCallbackError(Component& component, const char* what, const char* error);
     void finishFrame();
     void sweepDestroyed();
     void destroyNow(SceneObject& object);

@@ -23,6 +23,15 @@ struct Touch {
     Vec2 deltaPosition{0, 0};
 };
 
+// The player vehicle's controls as one set of values, for scripts, the
+// autoplay driver and gamepads; the vehicle package reads it when set.
+struct DriveInput {
+    float gas = 0;        // 0..1
+    float brake = 0;      // 0..1
+    float handbrake = 0;  // 0..1
+    float steer = 0;      // -1 (left) .. 1 (right)
+};
+
 class Input {
 public:
     // Reading, by the game.
@@ -49,6 +58,9 @@ public:
     void keyDown(const std::string& key);
     void keyUp(const std::string& key);
     void setAxisOverride(const std::string& name, float value);  // holds an axis at a value (scripts, gamepads)
+    void setDrive(const DriveInput& drive) { drive_ = drive; driveSet_ = true; }  // held until changed
+    void clearDrive() { driveSet_ = false; }
+    const DriveInput* drive() const { return driveSet_ ? &drive_ : nullptr; }    // null unless a script or pad drives
     void endFrame();                              // clears this frame's edges and motion
 
     static constexpr float kPointerAxisScale = 0.1f;  // motion axes per pixel moved
@@ -63,6 +75,8 @@ private:
     Vec3 acceleration_{0, 0, -1};
     std::unordered_set<std::string> keysHeld_, keysPressed_;
     std::vector<std::pair<std::string, float>> axisOverrides_;
+    DriveInput drive_;
+    bool driveSet_ = false;
 };
 
 }  // namespace eng

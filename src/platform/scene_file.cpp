@@ -1,5 +1,6 @@
 #include "platform/scene_file.h"
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -130,38 +131,47 @@ private:
     // Sets what a description says on an object: name, tag, flags, pose,
     // components, children and (for prefab instances) overrides.
     void apply(const json& j, SceneObject& object, const std::filesystem::path& file, bool isPrefabInstance) {
+        // A fixed order (JSON objects have none): an object's own components
+        // come before its children's, as a designer reads the file.
+        static const char* const order[] = {"name", "tag", "active", "position", "rotation", "scale",
+                                            "components", "children", "overrides"};
         for (const auto& [key, value] : j.items()) {
+            const bool known = std::find_if(std::begin(order), std::end(order), [&](const char* k) { return key == k; }) != std::end(order);
+            const bool allowed = (known && (key != "overrides" || isPrefabInstance)) || key == "comment" ||
+                                 (key == "prefab" && isPrefabInstance);
+            if (!allowed) fail(file, objectPath(&object), "unknown key '" + key + "'");
+        }
+        for (const char* key : order) {
+            if (!j.contains(key)) continue;
+            const json& value = j[key];
             const std::string path = objectPath(&object);
+            const std::string_view k = key;
             try {
-                if (key == "name") {
+                if (k == "name") {
                     if (!value.is_string()) fail(file, path, "'name' must be a string");
                     object.setName(value.get<std::string>());
-                } else if (key == "tag") {
+                } else if (k == "tag") {
                     if (!value.is_string()) fail(file, path, "'tag' must be a string");
                     object.setTag(value.get<std::string>());
-                } else if (key == "active") {
+                } else if (k == "active") {
                     if (!value.is_boolean()) fail(file, path, "'active' must be true or false");
                     SceneFileAccess::setActiveFlag(object, value.get<bool>());
-                } else if (key == "position") {
+                } else if (k == "position") {
                     object.transform().setLocalPosition(readValue<Vec3>(value));
-                } else if (key == "rotation") {
+                } else if (k == "rotation") {
                     object.transform().setLocalRotation(readValue<Quat>(value));
-                } else if (key == "scale") {
+                } else if (k == "scale") {
                     object.transform().setLocalScale(readValue<Vec3>(value));
-                } else if (key == "components") {
+                } else if (k == "components") {
                     if (!value.is_array()) fail(file, path, "'components' must be a list");
                     for (const json& c : value) readComponent(c, object, file);
-                } else if (key == "children") {
+                } else if (k == "children") {
                     readObjects(value, &object, file);
-                } else if (key == "overrides" && isPrefabInstance) {
+                } else if (k == "overrides") {
                     readOverrides(value, object, file);
-                } else if (key == "prefab" && isPrefabInstance) {
-                } else if (key == "comment") {
-                } else {
-                    fail(file, path, "unknown key '" + key + "'");
                 }
             } catch (const FieldError& e) {
-                fail(file, path, "'" + key + "': " + e.what());
+                fail(file, path, "'" + std::string(k) + "': " + e.what());
             }
         }
     }

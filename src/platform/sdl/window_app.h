@@ -1,0 +1,38 @@
+// The windowed game: an SDL2 window with an OpenGL 3.3 renderer, Dear ImGui
+// widgets and overlay, SDL audio, mouse, touch, keyboard and gamepad.
+//
+// Supports: resizable window, F11 full screen, vsync switch, screenshots,
+// six quality levels. Falls back to silence when there is no audio device.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace eng {
+class Engine;
+}
+
+namespace eng::sdl {
+
+struct WindowOptions {
+    int width = 1280;           // window size in pixels
+    int height = 720;
+    bool vsync = true;
+    bool fullscreen = false;
+    int frames = -1;            // stop after this many frames; -1 runs until the player quits
+    std::string screenshot;     // write a PNG of the last frame here, when not empty
+};
+
+bool displayAvailable();        // an X11 or Wayland display can be opened
+
+// Opens the window and runs the engine's frame loop in it until the player
+// quits, the engine asks to, or the frame count is reached. beforeFrame runs
+// before each frame (the script runner hooks in here); returning false ends
+// the run. Returns the process exit code.
+int runWindowed(Engine& engine, const WindowOptions& options,
+                const std::function<bool(Engine&)>& beforeFrame = {});
+
+// Writes a PNG of what the window shows now. False (and a log line) on failure.
+bool saveScreenshot(Engine& engine, const std::string& file);
+
+}  // namespace eng::sdl
