@@ -79,9 +79,10 @@ class TypeBuilder {
 public:
     explicit TypeBuilder(ComponentType& type) : type_(type) {}
 
-    // A designer field: a member whose type has a FieldValue conversion.
-    template <class M>
-    TypeBuilder& field(std::string name, M T::*member) {
+    // A designer field: a member (of T or a base of T) whose type has a FieldValue conversion.
+    template <class M, class Owner>
+    TypeBuilder& field(std::string name, M Owner::*member) {
+        static_assert(std::is_base_of_v<Owner, T>, "the field must belong to the component or a base of it");
         FieldInfo info;
         info.name = std::move(name);
         info.set = [member](Component* c, const nlohmann::json& j, ReferenceResolver& r) {
@@ -110,12 +111,16 @@ public:
         return *this;
     }
 
-    // A public operation without arguments, or with one int argument.
-    TypeBuilder& operation(std::string name, void (T::*op)()) {
+    // A public operation (of T or a base of T) without arguments, or with one int argument.
+    template <class Owner>
+    TypeBuilder& operation(std::string name, void (Owner::*op)()) {
+        static_assert(std::is_base_of_v<Owner, T>, "the operation must belong to the component or a base of it");
         type_.operations.push_back({std::move(name), false, [op](Component& c, int) { (static_cast<T&>(c).*op)(); }});
         return *this;
     }
-    TypeBuilder& operation(std::string name, void (T::*op)(int)) {
+    template <class Owner>
+    TypeBuilder& operation(std::string name, void (Owner::*op)(int)) {
+        static_assert(std::is_base_of_v<Owner, T>, "the operation must belong to the component or a base of it");
         type_.operations.push_back({std::move(name), true, [op](Component& c, int v) { (static_cast<T&>(c).*op)(v); }});
         return *this;
     }

@@ -78,6 +78,7 @@ public:
     void setAudio(std::unique_ptr<AudioSystem> audio);
     void setDevice(std::unique_ptr<Device> device);
     void setFrameBackend(FrameBackend* backend) { backend_ = backend; }
+    FrameBackend* frameBackend() const { return backend_; }  // the window drawing the frames, or null
 
     void requestQuit(int exitCode = 0);  // the program ends after this frame
     bool quitRequested() const { return quitRequested_; }
@@ -116,6 +117,14 @@ public:
     // [SECTION] The frame loop
     void runFrame(float unscaledDeltaTime);                // one whole frame in the documented order
     std::uint64_t lastFrameFixedSteps() const { return lastFixedSteps_; }
+    // Makes one callback on a component as the frame loop does: an exception becomes a log line.
+    template <class F> void callSafely(Component& component, const char* what, F&& call) {
+        try {
+            call();
+        } catch (const std::exception& e) {
+            logCallbackError(component, what, e.what());
+        }
+    }
 
 private:
     friend class Component;
