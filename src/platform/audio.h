@@ -1,13 +1,75 @@
-// Audio playback. (Placeholder; filled in with the audio work.)
+// Audio playback: a sound bank of named clips and voices ("sources") that
+// play them, with one global pause.
+//
+// A source is a voice handed out by createSource(); an AudioSource
+// component owns one. play() restarts the voice with a clip, optionally
+// after a delay; a scheduled voice already counts as playing. The global
+// pause freezes every voice (and every delay) where it is; isPlaying()
+// stays true for a paused voice, as on the phone, and playback resumes
+// when the pause ends. Sounds started during the pause wait for its end.
+//
+// Implementations: SilentAudio (headless: tracks what would be heard by
+// clip durations) and the windowed backend's SDL audio, which synthesises
+// samples for the same clip names.
 #pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace eng {
 
-class AudioSystem {
-public:
-    virtual ~AudioSystem() = default;
+using AudioSourceId = int;  // 0 is never a valid source
+
+struct AudioClip {
+    std::string name;            // "ring_ding", "click", ...
+    float duration = 1.0f;       // seconds
+    std::vector<float> samples;  // mono, -1..1; empty: the backend makes the sound itself
+    int sampleRate = 44100;      // of samples
 };
 
-class SilentAudio : public AudioSystem {};
+// The game's sounds, with their lengths in seconds. Every audio system
+// registers these at construction; a backend may replace them with real
+// samples of any length.
+struct StandardClip {
+    const char* name;
+    float duration;
+};
+inline constexpr StandardClip kStandardClips[] = {
+    {"ring_ding", 0.6f},    {"star", 0.5f},        {"click", 0.12f},   {"car_alarm", 6.0f},
+    {"barrier_gate", 1.5f}, {"turntable", 3.0f},   {"rock_fall", 2.0f}, {"engine", 1.0f},
+};
+inline constexpr float kDefaultClipDuration = 1.0f;  // of a clip nobody registered
+
+class AudioSystem {
+public:
+    AudioSystem();  // registers kStandardClips
+    virtual ~AudioSystem() = default;
+
+    // The sound bank.
+    void registerClip(AudioClip clip);                        // adds or replaces by name
+    void registerClip(std::string name, float duration);      // a clip known only by its length
+    const AudioClip* findClip(std::string_view name) const;   // null when unknown
+    float clipDuration(std::string_view name) const;          // kDefaultClipDuration when unknown
+    const std::vector<AudioClip>& clips() const { return clips_; }
+
+    // Voices.
+    virtual AudioSourceId createSource() = 0;                 // a new, silent voice
+    virtual void destroySource(AudioSourceId id) = 0;         // stops it and forgets it
+    // Starts (or restarts) the clip on the voice after delay seconds. An
+    // unknown clip plays silence for kDefaultClipDuration.
+    virtual void play(AudioSourceId id, std::string_view clip, float volume, bool loop, float delay = 0) = 0;
+    virtual void stop(AudioSourceId id) = 0;
+    virtual bool isPlaying(AudioSourceId id) const = 0;      // scheduled, sounding or held by the pause
+    virtual void setVolume(AudioSourceId id, float volume) = 0;  // 0..1
+    virtual void setPitch(AudioSourceId id, float pitch) = 0;    // playback speed, 1 = normal
+
+    // The global pause (the phone's listener pause).
+    virtual void setPaused(bool paused) = 0;
+    virtual bool paused() const = 0;
+
+private:
+    std::vector<AudioClip> clips_;
+};
 
 }  // namespace eng

@@ -7,10 +7,13 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/audio.h"
+#include "platform/silent_audio.h"
 #include "platform/device.h"
+#include "platform/headless_device.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/overlay.h"
+#include "platform/recording_overlay.h"
 #include "platform/physics_world.h"
 #include "platform/progress_store.h"
 #include "platform/rendering.h"
@@ -157,6 +160,7 @@ bool Engine::loadSceneNow(int buildIndex) {
 
 void Engine::loadSceneFile(const std::filesystem::path& file) {
     unloadActiveScene();
+    rendering_->resetSceneLook();  // each scene brings its own fog and light (a SceneLook), or the defaults
     active_ = std::make_unique<Scene>();
     active_->file = file.string();
     ++holdAwake_;
@@ -165,6 +169,7 @@ void Engine::loadSceneFile(const std::filesystem::path& file) {
     } catch (...) {
         --holdAwake_;
         unloadActiveScene();
+        active_ = std::make_unique<Scene>();  // a failed load leaves an empty, nameless scene
         throw;
     }
     --holdAwake_;
