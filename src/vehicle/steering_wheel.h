@@ -1,0 +1,38 @@
+// The dashboard's on-screen steering wheel: grabbed with the primary
+// pointer, turned by moving it around the wheel's centre, and turning back
+// to the centre on its own once let go.
+#pragma once
+
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace vehicle {
+
+class SteeringWheel : public eng::Component {
+public:
+    // Designer fields.
+    eng::Rect rect{0.03f, 0.55f, 0.22f, 0.0f};  // fractions of the screen from the top left; a zero height makes it square
+    float maximumAngle = 270;                   // degrees either way at full lock
+    float returnSpeed = 360;                    // degrees per second back to the centre when let go
+    float deadZone = 12;                        // pixels around the centre where the pointer turns nothing
+    bool visible = true;                        // hidden wheels neither draw nor react
+
+    float angle() const { return angle_; }      // degrees; positive counter-clockwise (left)
+    bool held() const { return held_; }
+    float input() const;                        // steering -1 (left) .. 1 (right)
+    void setAngle(float degrees);               // clamped; for scripts and tests
+
+    void update() override;
+    void onGUI() override;
+    void onDisable() override;
+
+private:
+    eng::Rect pixelRect() const;                // overlay pixels, top-left origin
+    float pointerBearing(eng::Vec2 pointer) const;  // degrees clockwise from straight up, around the centre
+
+    float angle_ = 0;
+    float lastBearing_ = 0;
+    bool held_ = false;
+};
+
+}  // namespace vehicle

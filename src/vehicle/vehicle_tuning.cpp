@@ -1,0 +1,236 @@
+#include "vehicle/vehicle_tuning.h"
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/log.h"
+
+namespace vehicle {
+
+namespace {
+
+using nlohmann::json;
+
+struct TuningError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// One JSON object section: each key maps to a reader; anything else is an error.
+class Section {
+public:
+    Section(const json& j, std::string where) : j_(j), where_(std::move(where)) {
+        if (!j_.is_object()) throw TuningError(where_ + ": must be a JSON object");
+    }
+    Section& number(const char* key, float& out) {
+        readers_[key] = [this, key, &out](const json& v) {
+            if (!v.is_number()) throw TuningError(where_ + "." + key + ": must be a number");
+            out = v.get<float>();
+        };
+        return *this;
+    }
+    Section& custom(const char* key, std::function<void(const json&, const std::string&)> read) {
+        readers_[key] = [this, key, read](const json& v) { read(v, where_ + "." + key); };
+        return *this;
+    }
+    void run() {
+        for (const auto& [key, value] : j_.items()) {
+            if (key == "comment") continue;
+            auto it = readers_.find(key);
+            if (it == readers_.end()) throw TuningError(where_ + ": unknown key '" + key + "'");
+            it->second(value);
+        }
+    }
+
+private:
+    const json& j_;
+    std::string where_;
+    std::map<std::string, std::function<void(const json&)>> readers_;
+};
+
+void readEngine(const json& j, const std::string& where, EngineTuning& e) {
+    Section(j, where)
+        .number("idleRpm", e.idleRpm)
+        .number("maxRpm", e.maxRpm)
+        .number("engineBrakeTorque", e.engineBrakeTorque)
+        .number("startUpSeconds", e.startUpSeconds)
+        .custom("torqueCurve",
+                [&e](const json& v, const std::string& at) {
+                    if (!v.is_array()) throw TuningError(at + ": must be a list of [rpm, torque] pairs");
+                    std::vector<TorquePoint> curve;
+                    for (const json& p : v) {
+                        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+                            throw TuningError(at + ": every point is [rpm, torque]");
+                        curve.push_back({p[0].get<float>(), p[1].get<float>()});
+                    }
+                    e.torqueCurve = std::move(curve);
+                })
+        .run();
+}
+
+void readGearbox(const json& j, const std::string& where, GearboxTuning& g) {
+    Section(j, where)
+        .number("reverseRatio", g.reverseRatio)
+        .number("finalDrive", g.finalDrive)
+        .number("efficiency", g.efficiency)
+        .number("shiftUpRpm", g.shiftUpRpm)
+        .number("shiftDownRpm", g.shiftDownRpm)
+        .number("shiftSeconds", g.shiftSeconds)
+        .number("reverseEngageSpeed", g.reverseEngageSpeed)
+        .number("reverseEngageSeconds", g.reverseEngageSeconds)
+        .custom("ratios",
+                [&g](const json& v, const std::string& at) {
+                    if (!v.is_array()) throw TuningError(at + ": must be a list of numbers");
+                    std::vector<float> ratios;
+                    for (const json& r : v) {
+                        if (!r.is_number()) throw TuningError(at + ": must be a list of numbers");
+                        ratios.push_back(r.get<float>());
+                    }
+                    g.ratios = std::move(ratios);
+                })
+        .run();
+}
+
+VehicleTuning parse(const json& doc, const VehicleTuning& start) {
+    VehicleTuning t = start;
+    Section(doc, "tuning")
+        .custom("name",
+                [&t](const json& v, const std::string& at) {
+                    if (!v.is_string()) throw TuningError(at + ": must be a string");
+                    t.name = v.get<std::string>();
+                })
+        .custom("engine", [&t](const json& v, const std::string& at) { readEngine(v, at, t.engine); })
+        .custom("gearbox", [&t](const json& v, const std::string& at) { readGearbox(v, at, t.gearbox); })
+        .custom("drivenWheels",
+                [&t](const json& v, const std::string& at) {
+                    const std::string s = v.is_string() ? v.get<std::string>() : "";
+                    if (s == "rear") t.drivenWheels = DrivenWheels::Rear;
+                    else if (s == "front") t.drivenWheels = DrivenWheels::Front;
+                    else if (s == "all") t.drivenWheels = DrivenWheels::All;
+                    else throw TuningError(at + ": must be \"rear\", \"front\" or \"all\"");
+                })
+        .custom("brakes",
+                [&t](const json& v, const std::string& at) {
+                    Section(v, at)
+                        .number("brakeTorque", t.brakes.brakeTorque)
+                        .number("frontBias", t.brakes.frontBias)
+                        .number("handbrakeTorque", t.brakes.handbrakeTorque)
+                        .number("rollingResistance", t.brakes.rollingResistance)
+                        .run();
+                })
+        .custom("steering",
+                [&t](const json& v, const std::string& at) {
+                    Section(v, at)
+                        .number("lowSpeedAngle", t.steering.lowSpeedAngle)
+                        .number("highSpeedAngle", t.steering.highSpeedAngle)
+                        .number("highSpeed", t.steering.highSpeed)
+                        .number("rate", t.steering.rate)
+                        .run();
+                })
+        .custom("suspension",
+                [&t](const json& v, const std::string& at) {
+                    Section(v, at)
+                        .number("restLength", t.suspension.restLength)
+                        .number("travel", t.suspension.travel)
+                        .number("stiffness", t.suspension.stiffness)
+                        .number("compressionDamping", t.suspension.compressionDamping)
+                        .number("relaxationDamping", t.suspension.relaxationDamping)
+                        .number("maxForce", t.suspension.maxForce)
+                        .number("rollInfluence", t.suspension.rollInfluence)
+                        .number("antiRoll", t.suspension.antiRoll)
+                        .run();
+                })
+        .custom("tyres",
+                [&t](const json& v, const std::string& at) {
+                    Section(v, at)
+                        .number("radius", t.tyres.radius)
+                        .number("frontGrip", t.tyres.frontGrip)
+                        .number("rearGrip", t.tyres.rearGrip)
+                        .run();
+                })
+        .custom("aero",
+                [&t](const json& v, const std::string& at) {
+                    Section(v, at).number("drag", t.aero.drag).number("downforce", t.aero.downforce).run();
+                })
+        .custom("maxSpeed",
+                [&t](const json& v, const std::string& at) {
+                    if (!v.is_number()) throw TuningError(at + ": must be a number");
+                    t.maxSpeed = v.get<float>();
+                })
+        .custom("maxReverseSpeed",
+                [&t](const json& v, const std::string& at) {
+                    if (!v.is_number()) throw TuningError(at + ": must be a number");
+                    t.maxReverseSpeed = v.get<float>();
+                })
+        .run();
+    return t;
+}
+
+}  // namespace
+
+std::string checkVehicleTuning(const VehicleTuning& t) {
+    auto finite = [](float v) { return std::isfinite(v); };
+    const auto& e = t.engine;
+    if (e.torqueCurve.size() < 2) return "engine.torqueCurve needs at least two points";
+    for (std::size_t i = 0; i < e.torqueCurve.size(); ++i) {
+        const TorquePoint& p = e.torqueCurve[i];
+        if (!finite(p.rpm) || !finite(p.torque) || p.torque < 0) return "engine.torqueCurve holds a bad point";
+        if (i > 0 && p.rpm <= e.torqueCurve[i - 1].rpm) return "engine.torqueCurve must rise in rpm";
+    }
+    if (!(e.idleRpm > 0) || !(e.maxRpm > e.idleRpm)) return "engine needs 0 < idleRpm < maxRpm";
+    if (!(e.startUpSeconds >= 0) || !(e.engineBrakeTorque >= 0)) return "engine times and torques must not be negative";
+    const auto& g = t.gearbox;
+    if (g.ratios.empty()) return "gearbox.ratios needs at least one gear";
+    for (float r : g.ratios)
+        if (!(r > 0)) return "gearbox.ratios must be positive";
+    if (!(g.reverseRatio > 0) || !(g.finalDrive > 0)) return "gearbox ratios must be positive";
+    if (!(g.efficiency > 0 && g.efficiency <= 1)) return "gearbox.efficiency must lie in (0, 1]";
+    if (!(g.shiftUpRpm > g.shiftDownRpm) || !(g.shiftDownRpm > 0)) return "gearbox needs 0 < shiftDownRpm < shiftUpRpm";
+    if (!(g.shiftSeconds >= 0) || !(g.reverseEngageSpeed > 0) || !(g.reverseEngageSeconds >= 0))
+        return "gearbox times and speeds must not be negative";
+    const auto& b = t.brakes;
+    if (!(b.brakeTorque >= 0) || !(b.handbrakeTorque >= 0) || !(b.rollingResistance >= 0))
+        return "brake torques must not be negative";
+    if (!(b.frontBias >= 0 && b.frontBias <= 1)) return "brakes.frontBias must lie in [0, 1]";
+    const auto& s = t.steering;
+    if (!(s.lowSpeedAngle > 0 && s.lowSpeedAngle < 80) || !(s.highSpeedAngle > 0 && s.highSpeedAngle <= s.lowSpeedAngle))
+        return "steering angles must satisfy 0 < highSpeedAngle <= lowSpeedAngle < 80";
+    if (!(s.highSpeed > 0) || !(s.rate > 0)) return "steering.highSpeed and steering.rate must be positive";
+    const auto& su = t.suspension;
+    if (!(su.restLength > 0) || !(su.travel > 0) || !(su.stiffness > 0) || !(su.maxForce > 0))
+        return "suspension lengths, stiffness and maxForce must be positive";
+    if (!(su.compressionDamping >= 0) || !(su.relaxationDamping >= 0) || !(su.antiRoll >= 0) ||
+        !(su.rollInfluence >= 0 && su.rollInfluence <= 1))
+        return "suspension damping and antiRoll must not be negative, rollInfluence in [0, 1]";
+    if (!(t.tyres.radius > 0.05f) || !(t.tyres.frontGrip > 0) || !(t.tyres.rearGrip > 0))
+        return "tyres need a radius above 0.05 m and positive grip";
+    if (!(t.aero.drag >= 0) || !(t.aero.downforce >= 0)) return "aero values must not be negative";
+    if (!(t.maxSpeed > 0) || !(t.maxReverseSpeed > 0)) return "maxSpeed and maxReverseSpeed must be positive";
+    return "";
+}
+
+bool loadVehicleTuning(const std::filesystem::path& file, VehicleTuning& tuning, eng::Log& log) {
+    std::ifstream in(file);
+    if (!in) {
+        log.error("vehicle tuning " + file.string() + ": cannot open the file");
+        return false;
+    }
+    try {
+        const json doc = json::parse(in);
+        VehicleTuning read = parse(doc, tuning);
+        if (const std::string problem = checkVehicleTuning(read); !problem.empty())
+            throw TuningError(problem);
+        tuning = std::move(read);
+        return true;
+    } catch (const std::exception& e) {
+        // json::exception and TuningError both land here.
+        log.error("vehicle tuning " + file.string() + ": " + e.what());
+        return false;
+    }
+}
+
+}  // namespace vehicle

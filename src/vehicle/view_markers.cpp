@@ -1,0 +1,8 @@
+#include "vehicle/view_markers.h"
+
+#include "platform/component_type.h"
+
+using vehicle::CockpitViewMarker;
+using vehicle::WheelViewMarker;
+EXPORT_COMPONENT(CockpitViewMarker, [](eng::TypeBuilder<CockpitViewMarker>&) {});
+EXPORT_COMPONENT(WheelViewMarker, [](eng::TypeBuilder<WheelViewMarker>&) {});

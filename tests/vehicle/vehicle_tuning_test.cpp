@@ -1,0 +1,105 @@
+// Vehicle tuning files: the five shipped vehicle types load and differ as
+// intended; a bad file is refused with a reason and changes nothing.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/log.h"
+#include "vehicle/vehicle_tuning.h"
+
+namespace {
+
+const std::filesystem::path kAssets = PARKING_ASSET_DIR;
+
+vehicle::VehicleTuning load(const std::string& name) {
+    eng::Log log;
+    log.setConsole(false);
+    vehicle::VehicleTuning t;
+    EXPECT_TRUE(vehicle::loadVehicleTuning(kAssets / "vehicles" / (name + ".json"), t, log)) << name;
+    return t;
+}
+
+TEST(VehicleTuning, TheFiveVehicleTypesLoadAndDifferInPowerAndGrip) {
+    const auto compact = load("compact");
+    const auto sports = load("sports");
+    const auto supercar = load("supercar");
+    const auto muscle = load("muscle");
+    const auto classic = load("classic_coupe");
+    auto peak = [](const vehicle::VehicleTuning& t) {
+        float best = 0;
+        for (const auto& p : t.engine.torqueCurve) best = std::max(best, p.torque);
+        return best;
+    };
+    EXPECT_LT(peak(classic), peak(compact));
+    EXPECT_LT(peak(compact), peak(sports));
+    EXPECT_LT(peak(sports), peak(supercar));
+    EXPECT_GT(peak(muscle), peak(sports));
+    EXPECT_GT(supercar.tyres.rearGrip, sports.tyres.rearGrip);
+    EXPECT_GT(sports.tyres.rearGrip, classic.tyres.rearGrip);
+    EXPECT_EQ(compact.drivenWheels, vehicle::DrivenWheels::Front);
+    EXPECT_EQ(muscle.drivenWheels, vehicle::DrivenWheels::Rear);
+    for (const auto* t : {&compact, &sports, &supercar, &muscle, &classic})
+        EXPECT_EQ(vehicle::checkVehicleTuning(*t), "") << t->name;
+}
+
+struct BadFile {
+    const char* json;
+    const char* reason;  // part of the logged message
+};
+
+TEST(VehicleTuning, BadFilesAreRefusedWithTheirReasonAndLeaveTheTuningAlone) {
+    const std::vector<BadFile> cases = {
+        {R"({"engine": {"idleRpm": 900, "maxRPM": 7000}})", "unknown key 'maxRPM'"},
+        {R"({"brakes": {"brakeTorque": "strong"}})", "tuning.brakes.brakeTorque: must be a number"},
+        {R"({"engine": {"torqueCurve": [[1000, 100], [900, 120]]}})", "must rise in rpm"},
+        {R"({"gearbox": {"ratios": []}})", "at least one gear"},
+        {R"({"drivenWheels": "middle"})", "\"rear\", \"front\" or \"all\""},
+        {R"({"suspension": {"rollInfluence": 2}})", "rollInfluence"},
+        {R"({"engine": )", "parse"},
+    };
+    const auto file = std::filesystem::temp_directory_path() / ("vehicle_tuning_test_" + std::to_string(::getpid()) + ".json");
+    for (const BadFile& c : cases) {
+        {
+            std::ofstream out(file);
+            out << c.json;
+        }
+        eng::Log log;
+        log.setConsole(false);
+        vehicle::VehicleTuning t;
+        t.name = "untouched";
+        EXPECT_FALSE(vehicle::loadVehicleTuning(file, t, log)) << c.json;
+        EXPECT_EQ(t.name, "untouched");
+        EXPECT_EQ(t.engine.idleRpm, vehicle::EngineTuning{}.idleRpm);
+        EXPECT_TRUE(log.containsSince(0, c.reason)) << c.json;
+    }
+    std::filesystem::remove(file);
+
+    eng::Log log;
+    log.setConsole(false);
+    vehicle::VehicleTuning t;
+    EXPECT_FALSE(vehicle::loadVehicleTuning(kAssets / "vehicles" / "no_such_car.json", t, log));
+    EXPECT_TRUE(log.containsSince(0, "cannot open"));
+}
+
+TEST(VehicleTuning, APartialFileKeepsTheOtherDefaults) {
+    const auto file = std::filesystem::temp_directory_path() / ("vehicle_tuning_partial_" + std::to_string(::getpid()) + ".json");
+    {
+        std::ofstream out(file);
+        out << R"({"name": "light", "comment": "only the mass-free bits", "tyres": {"frontGrip": 1.1}, "maxSpeed": 90})";
+    }
+    eng::Log log;
+    log.setConsole(false);
+    vehicle::VehicleTuning t;
+    ASSERT_TRUE(vehicle::loadVehicleTuning(file, t, log));
+    EXPECT_EQ(t.name, "light");
+    EXPECT_FLOAT_EQ(t.tyres.frontGrip, 1.1f);
+    EXPECT_FLOAT_EQ(t.tyres.rearGrip, vehicle::TyreTuning{}.rearGrip);
+    EXPECT_FLOAT_EQ(t.maxSpeed, 90);
+    std::filesystem::remove(file);
+}
+
+}  // namespace
