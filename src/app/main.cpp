@@ -1,1 +1,21 @@
-int main() { return 0; }
+// The parking game: see README.md for the options and the script language.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/program.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const app::CommandLineResult parsed = app::parseCommandLine(args);
+    if (!parsed.error.empty()) {
+        std::cerr << "parking: " << parsed.error << "\n(parking --help lists the options)\n";
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::cout << app::usage();
+        return 0;
+    }
+    return app::runProgram(parsed.options, std::cout, std::cerr);
+}

@@ -1,0 +1,113 @@
+#include "app/command_line.h"
+
+#include <charconv>
+
+namespace app {
+
+namespace {
+
+bool parseInt(const std::string& text, int& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+bool parseSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    return parseInt(text.substr(0, x), width) && parseInt(text.substr(x + 1), height) &&
+           width > 0 && height > 0 && width <= 16384 && height <= 16384;
+}
+
+}  // namespace
+
+CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
+    CommandLineResult result;
+    CommandLine& o = result.options;
+    auto fail = [&result](std::string message) {
+        result.error = std::move(message);
+        return result;
+    };
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> inlineValue;  // --fps=30
+        if (name.starts_with("--")) {
+            if (const auto eq = name.find('='); eq != std::string::npos) {
+                inlineValue = name.substr(eq + 1);
+                name.resize(eq);
+            }
+        }
+        const bool takesValue = name == "--script" || name == "--data-dir" || name == "--asset-dir" ||
+                                name == "--fps" || name == "--frames" || name == "--scene" ||
+                                name == "--size" || name == "--screenshot";
+        std::string value;
+        if (takesValue) {
+            if (inlineValue) {
+                value = *inlineValue;
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                return fail(name + " needs a value");
+            }
+            if (value.empty()) return fail(name + " needs a value");
+        } else if (inlineValue) {
+            return fail(name + " takes no value");
+        }
+
+        if (name == "--help" || name == "-h") o.help = true;
+        else if (name == "--headless") o.headless = true;
+        else if (name == "--fresh-data") o.freshData = true;
+        else if (name == "--no-vsync") o.vsync = false;
+        else if (name == "--fullscreen") o.fullscreen = true;
+        else if (name == "--script") o.script = value;
+        else if (name == "--data-dir") o.dataDir = value;
+        else if (name == "--asset-dir") o.assetDir = value;
+        else if (name == "--screenshot") o.screenshot = value;
+        else if (name == "--scene") o.scene = value;
+        else if (name == "--fps") {
+            if (!parseInt(value, o.fps) || o.fps < 1 || o.fps > 1000)
+                return fail("--fps takes a whole number from 1 to 1000, not '" + value + "'");
+        } else if (name == "--frames") {
+            int n = 0;
+            if (!parseInt(value, n) || n < 0) return fail("--frames takes a whole number of 0 or more, not '" + value + "'");
+            o.frames = n;
+        } else if (name == "--size") {
+            if (!parseSize(value, o.width, o.height)) return fail("--size takes WIDTHxHEIGHT in pixels, such as 1280x720, not '" + value + "'");
+        } else if (name.starts_with("-")) {
+            return fail("unknown option '" + name + "'");
+        } else {
+            return fail("unexpected argument '" + name + "'");
+        }
+    }
+
+    if (o.script && o.frames) return fail("--frames does not go with --script: the script decides how many frames run");
+    return result;
+}
+
+std::string usage() {
+    return
+        "usage: parking [options]\n"
+        "\n"
+        "Runs the parking game in a window, or without one (--headless).\n"
+        "\n"
+        "  --headless          no window: fixed frame time, silent audio\n"
+        "  --script FILE       run an automation script (see the README) and exit\n"
+        "                      with 0 when every expectation held, 1 otherwise\n"
+        "  --data-dir DIR      keep the progress store in DIR\n"
+        "                      (default: $XDG_DATA_HOME/parking or ~/.local/share/parking)\n"
+        "  --fresh-data        delete the stored progress (DIR/progress.db*) first\n"
+        "  --asset-dir DIR     read scenes from DIR/scenes (default: the game's assets)\n"
+        "  --fps N             headless frame rate (default 60)\n"
+        "  --frames N          stop after N frames (headless default: 600)\n"
+        "  --scene INDEX|NAME  the first scene (default 0; with --script: none)\n"
+        "  --size WxH          window size, or the headless screen size (default 1280x720)\n"
+        "  --no-vsync          windowed: do not wait for the display's refresh\n"
+        "  --fullscreen        windowed: start in full screen (F11 switches)\n"
+        "  --screenshot FILE   windowed: write a PNG of the last frame\n"
+        "  --help              print this text\n"
+        "\n"
+        "Errors in the options exit with code 2.\n";
+}
+
+}  // namespace app

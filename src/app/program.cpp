@@ -1,0 +1,163 @@
+#include "app/program.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+#include <system_error>
+
+#include "app/script_runner.h"
+#include "platform/engine.h"
+#include "platform/progress_store.h"
+#include "platform/sdl/window_app.h"
+#include "platform/ui_input.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kDefaultHeadlessFrames = 600;  // ten seconds at 60 frames a second
+
+// Removes the progress store's files (progress.db and its -wal and -shm
+// companions) and nothing else from the folder.
+bool removeProgress(const std::filesystem::path& dir, std::ostream& err) {
+    std::error_code ec;
+    if (!std::filesystem::exists(dir, ec)) return true;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        if (!entry.is_regular_file(ec) || !entry.path().filename().string().starts_with("progress.db")) continue;
+        std::filesystem::remove(entry.path(), ec);
+        if (ec) {
+            err << "parking: --fresh-data cannot remove " << entry.path().string() << ": " << ec.message() << '\n';
+            return false;
+        }
+    }
+    if (ec) {
+        err << "parking: --fresh-data cannot read " << dir.string() << ": " << ec.message() << '\n';
+        return false;
+    }
+    return true;
+}
+
+// The build index of --scene (an index or a name); -1 with a message when unknown.
+int startScene(const CommandLine& o, eng::Engine& engine, std::ostream& err) {
+    if (o.scene.empty()) return 0;
+    const bool isIndex = o.scene.size() <= 6 && o.scene.find_first_not_of("0123456789") == std::string::npos;
+    const int index = isIndex ? std::stoi(o.scene) : engine.sceneIndex(o.scene);
+    if (index < 0 || index >= engine.sceneCount()) {
+        err << "parking: --scene: no scene '" << o.scene << "' in the build order (";
+        for (int i = 0; i < engine.sceneCount(); ++i) err << (i ? ", " : "") << i << " " << engine.sceneName(i);
+        err << ")\n";
+        return -1;
+    }
+    return index;
+}
+
+eng::sdl::WindowOptions windowOptions(const CommandLine& o) {
+    eng::sdl::WindowOptions w;
+    w.width = o.width;
+    w.height = o.height;
+    w.vsync = o.vsync;
+    w.fullscreen = o.fullscreen;
+    w.frames = o.frames.value_or(-1);
+    if (o.screenshot) w.screenshot = o.screenshot->string();
+    return w;
+}
+
+int runScript(const CommandLine& o, eng::Engine& engine, bool windowed, int scene, std::ostream& out, std::ostream& err) {
+    ScriptRunner runner(engine, out);
+    runner.setFrameTime(1.0f / static_cast<float>(o.fps));
+    if (!runner.loadFile(*o.script)) {
+        err << "parking: cannot read the script " << o.script->string() << '\n';
+        return 2;
+    }
+    if (scene >= 0 && !engine.loadSceneNow(scene)) return 2;
+    if (!windowed) {
+        runner.run();
+        return runner.exitCode();
+    }
+    // The script decides the frames and their length, as when headless, so
+    // a script gives the same results in a window; it opens no browser.
+    eng::sdl::WindowOptions w = windowOptions(o);
+    w.frames = -1;
+    w.openUrls = false;
+    w.fixedDeltaTime = runner.frameTime();
+    bool started = false;
+    const int rc = eng::sdl::runWindowed(engine, w, [&runner, &w, &started](eng::Engine& e) {
+        if (!started) {
+            started = true;
+            runner.setWindowed([&e](const std::string& file) { return eng::sdl::saveScreenshot(e, file); });
+        }
+        const bool more = runner.next();
+        w.fixedDeltaTime = runner.frameTime();  // the loop reads it after this hook: an fps line takes effect at once
+        return more;
+    });
+    if (!started) {
+        out << "the window did not open: running the script headless\n";
+        runner.run();
+        return runner.exitCode();
+    }
+    if (!runner.finished())
+        runner.finishWithoutFrames(engine.quitRequested() ? "the game has quit" : "the window was closed");
+    runner.printSummary();
+    return runner.exitCode() != 0 ? runner.exitCode() : rc;
+}
+
+int runHeadless(const CommandLine& o, eng::Engine& engine, int scene, std::ostream& out) {
+    if (!engine.loadSceneNow(scene)) return engine.exitCode() != 0 ? engine.exitCode() : 2;
+    const int frames = o.frames.value_or(kDefaultHeadlessFrames);
+    const float dt = 1.0f / static_cast<float>(o.fps);
+    int ran = 0;
+    while (ran < frames && !engine.quitRequested()) {
+        eng::dispatchPointerToButtons(engine);
+        engine.runFrame(dt);
+        ++ran;
+    }
+    out << "headless run: " << ran << (ran == 1 ? " frame" : " frames") << ", scene " << engine.activeSceneIndex() << " \""
+        << engine.activeSceneName() << "\"\n";
+    return engine.exitCode();
+}
+
+int runWindowedGame(const CommandLine& o, eng::Engine& engine, int scene) {
+    // The scene loads inside the window's loop, once the window's own
+    // services (overlay, audio, device) are in place.
+    bool loaded = false;
+    const int rc = eng::sdl::runWindowed(engine, windowOptions(o), [&](eng::Engine& e) {
+        if (loaded) return true;
+        loaded = true;
+        return e.loadSceneNow(scene);
+    });
+    return std::max(rc, engine.exitCode());
+}
+
+}  // namespace
+
+int runProgram(const CommandLine& o, std::ostream& out, std::ostream& err) {
+    const std::filesystem::path dataDir = o.dataDir ? *o.dataDir : eng::ProgressStore::defaultDataDir();
+    if (o.freshData && !removeProgress(dataDir, err)) return 2;
+
+    eng::EngineConfig config;
+    config.dataDir = dataDir;
+    if (o.assetDir) config.assetDir = *o.assetDir;
+    config.screenWidth = o.width;
+    config.screenHeight = o.height;
+    eng::Engine engine(config);
+
+    // With a script, no scene loads unless asked: the script sets up the store first.
+    int scene = -1;
+    if (!o.script || !o.scene.empty()) {
+        scene = startScene(o, engine, err);
+        if (scene < 0) return 2;
+    }
+
+    bool windowed = false;
+    if (!o.headless) {
+        windowed = eng::sdl::displayAvailable();
+        if (!windowed) out << (o.script ? "no display: running the script headless\n" : "no display: running the headless game\n");
+    }
+    if (!windowed && o.screenshot) out << "--screenshot needs the windowed backend: no screenshot is taken\n";
+
+    if (o.script) return runScript(o, engine, windowed, scene, out, err);
+    if (windowed) return runWindowedGame(o, engine, scene);
+    return runHeadless(o, engine, scene, out);
+}
+
+}  // namespace app

@@ -1,0 +1,106 @@
+// The program as main() runs it, in-process: the headless game, scripts
+// and their exit codes, a scene that cannot load, fresh data, no display.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "app/command_line.h"
+#include "app/program.h"
+#include "platform/program_start.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string fixtures = std::string(PARKING_TEST_DIR) + "/fixtures/scripts/";
+
+class ProgramTest : public ::testing::Test {
+protected:
+    ProgramTest() : dir(fs::temp_directory_path() / ("parking_program_test_" + std::to_string(getpid()))) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        eng::resetProgramState();
+    }
+    ~ProgramTest() override { fs::remove_all(dir); }
+
+    int run(std::vector<std::string> args) {
+        args.insert(args.end(), {"--data-dir", (dir / "data").string()});
+        const auto parsed = app::parseCommandLine(args);
+        EXPECT_EQ(parsed.error, "");
+        out.str("");
+        err.str("");
+        return app::runProgram(parsed.options, out, err);
+    }
+
+    fs::path script(const std::string& name, const std::string& text) {
+        const fs::path file = dir / name;
+        std::ofstream(file) << text;
+        return file;
+    }
+
+    fs::path dir;
+    std::ostringstream out, err;
+};
+
+TEST_F(ProgramTest, TheHeadlessGameRunsItsFramesAndNamesTheScene) {
+    EXPECT_EQ(run({"--headless", "--frames", "5"}), 0);
+    EXPECT_EQ(out.str(), "headless run: 5 frames, scene 0 \"MainMenu\"\n");
+    EXPECT_EQ(run({"--headless", "--frames", "1", "--scene", "GamePlayParkingGame"}), 0);
+    EXPECT_EQ(out.str(), "headless run: 1 frame, scene 3 \"GamePlayParkingGame\"\n");
+}
+
+TEST_F(ProgramTest, AnUnknownStartSceneListsTheBuildOrder) {
+    EXPECT_EQ(run({"--headless", "--scene", "Nowhere"}), 2);
+    EXPECT_EQ(err.str(), "parking: --scene: no scene 'Nowhere' in the build order "
+                         "(0 MainMenu, 1 VehicleSelection, 2 LevelSelection, 3 GamePlayParkingGame)\n");
+    EXPECT_EQ(run({"--headless", "--scene", "4"}), 2);
+}
+
+TEST_F(ProgramTest, ASceneThatCannotLoadEndsTheProgramWithCodeTwo) {
+    EXPECT_EQ(run({"--headless", "--asset-dir", fixtures + "bad_assets"}), 2);
+    EXPECT_EQ(out.str(), "");
+}
+
+TEST_F(ProgramTest, AScriptsExitCodeSaysWhetherEverythingHeld) {
+    EXPECT_EQ(run({"--headless", "--script", script("good.script", "scene 1\nexpect scene VehicleSelection\n").string()}), 0);
+    EXPECT_TRUE(out.str().ends_with("1 passed, 0 failed\n")) << out.str();
+    EXPECT_EQ(run({"--headless", "--script", script("bad.script", "scene 1\nexpect scene 2\n").string()}), 1);
+    EXPECT_EQ(run({"--headless", "--script", script("broken.script", "scene 1\nfly away\n").string()}), 1);
+    EXPECT_EQ(run({"--headless", "--script", (dir / "missing.script").string()}), 2);
+    EXPECT_NE(err.str().find("cannot read the script"), std::string::npos);
+    // --scene loads before the script's first line.
+    EXPECT_EQ(run({"--headless", "--scene", "2", "--script", script("start.script", "expect scene 2\n").string()}), 0);
+}
+
+TEST_F(ProgramTest, FreshDataStartsWithAnEmptyStoreAndLeavesOtherFiles) {
+    const auto save = script("save.script", "store set int Coins 90\nstore save\n");
+    const auto check = script("check.script", "expect store int Coins == 90\n");
+    const auto empty = script("empty.script", "expect store int Coins == 0\n");
+    ASSERT_EQ(run({"--headless", "--script", save.string()}), 0);
+    EXPECT_EQ(run({"--headless", "--script", check.string()}), 0) << out.str();
+    std::ofstream(dir / "data" / "notes.txt") << "keep me";
+    EXPECT_EQ(run({"--headless", "--fresh-data", "--script", empty.string()}), 0) << out.str();
+    EXPECT_TRUE(fs::exists(dir / "data" / "notes.txt"));
+}
+
+TEST_F(ProgramTest, WithNoDisplayTheGameRunsHeadless) {
+    auto keep = [](const char* name) -> std::optional<std::string> {
+        const char* v = std::getenv(name);
+        return v ? std::optional<std::string>(v) : std::nullopt;
+    };
+    const auto x11 = keep("DISPLAY"), wayland = keep("WAYLAND_DISPLAY");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    EXPECT_EQ(run({"--frames", "2"}), 0);
+    EXPECT_EQ(out.str(), "no display: running the headless game\nheadless run: 2 frames, scene 0 \"MainMenu\"\n");
+    if (x11) setenv("DISPLAY", x11->c_str(), 1);
+    if (wayland) setenv("WAYLAND_DISPLAY", wayland->c_str(), 1);
+}
+
+}  // namespace
