@@ -1,8 +1,9 @@
 // The windowed game: an SDL2 window with an OpenGL 3.3 renderer, Dear ImGui
 // widgets and overlay, SDL audio, mouse, touch, keyboard and gamepad.
 //
-// Supports: resizable window, F11 full screen, vsync switch, screenshots,
-// six quality levels. Falls back to silence when there is no audio device.
+// Supports: resizable window, F11 full screen, F3 frame statistics, vsync
+// switch, screenshots, the six quality levels. Falls back to silence when
+// there is no audio device. The measured frame time is capped at 0.1 s.
 #pragma once
 
 #include <functional>
@@ -21,6 +22,8 @@ struct WindowOptions {
     bool fullscreen = false;
     int frames = -1;            // stop after this many frames; -1 runs until the player quits
     std::string screenshot;     // write a PNG of the last frame here, when not empty
+    float fixedDeltaTime = 0;   // > 0: every frame advances the game by this much (tests); 0 measures the frame
+    bool openUrls = true;       // false: the device logs addresses instead of opening a browser (tests)
 };
 
 bool displayAvailable();        // an X11 or Wayland display can be opened
@@ -32,7 +35,8 @@ bool displayAvailable();        // an X11 or Wayland display can be opened
 int runWindowed(Engine& engine, const WindowOptions& options,
                 const std::function<bool(Engine&)>& beforeFrame = {});
 
-// Writes a PNG of what the window shows now. False (and a log line) on failure.
+// Writes a PNG of what the window shows now (the last finished frame). False
+// (and a log line) on failure, or when no window is open.
 bool saveScreenshot(Engine& engine, const std::string& file);
 
 }  // namespace eng::sdl

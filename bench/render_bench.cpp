@@ -1,0 +1,131 @@
+// Frames per second of the windowed game at 1280 x 720 with vsync off, at
+// the quality levels. Each iteration is one whole frame: events, the
+// engine's frame, the 3D scene, the widgets and overlay, the copy to the
+// window and the swap. Besides the mean frame time (the time column) it
+// reports frames per second, the median and the 99th percentile frame time
+// in milliseconds and the draw calls of a frame.
+//
+// Scenes: "Fixture", the windowed test's scene (a road, cones, crates, a
+// car, a minimap camera and a full HUD), and "Gameplay", the game's
+// gameplay scene at level 1 as it stands in the build order.
+//
+// It needs a display. With none, it starts itself again under
+// xvfb-run -a -s "-screen 0 1280x720x24" when that is installed.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/progress_store.h"
+#include "platform/rendering.h"
+#include "platform/sdl/game_window.h"
+#include "platform/sdl/window_app.h"
+
+namespace {
+
+constexpr int kWarmUpFrames = 30;  // the first frames bake fonts and warm the driver
+constexpr int kFrames = 900;       // 15 s of game at 60 frames a second
+
+const std::filesystem::path kFixtures = std::filesystem::path(PARKING_ASSET_DIR) / ".." / "tests" / "fixtures" / "sdl";
+
+enum class SceneKind { Fixture, Gameplay };
+
+void loadScene(eng::Engine& engine, SceneKind kind) {
+    if (kind == SceneKind::Fixture) {
+        engine.rendering().fog = {true, eng::FogMode::Linear, engine.rendering().horizonColor, 0.01f, 40, 260};
+        engine.loadSceneFile(kFixtures / "window_scene.json");
+        return;
+    }
+    engine.store().setInt("level", 1);
+    engine.loadSceneNow(engine.sceneIndex("GamePlayParkingGame"));
+}
+
+void frames(benchmark::State& state, SceneKind kind) {
+    const int level = static_cast<int>(state.range(0));
+    eng::EngineConfig config;
+    if (kind == SceneKind::Fixture) config.assetDir = kFixtures / "assets";
+    eng::Engine engine(config);
+    engine.log().setConsole(false);
+    engine.rendering().setQualityLevel(level);
+
+    eng::sdl::GameWindow window(engine);
+    eng::sdl::WindowOptions options;
+    options.vsync = false;
+    options.openUrls = false;
+    if (!window.open(options)) {
+        state.SkipWithError("the window cannot open");
+        return;
+    }
+    loadScene(engine, kind);
+    constexpr float dt = 1.0f / 60.0f;
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        window.pumpEvents();
+        window.frame(dt);
+    }
+
+    std::vector<double> ms;
+    ms.reserve(kFrames);
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    for (auto _ : state) {
+        window.pumpEvents();
+        window.frame(dt);
+        const auto now = Clock::now();
+        ms.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+    }
+    std::sort(ms.begin(), ms.end());
+    double total = 0;
+    for (double m : ms) total += m;
+    state.counters["fps"] = 1000.0 * static_cast<double>(ms.size()) / total;
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    state.counters["draws"] = window.stats().drawCalls;
+    state.SetLabel(std::string(eng::Rendering::qualityName(level)) + ", " + std::to_string(window.width()) + "x" +
+                   std::to_string(window.height()));
+    window.close();
+}
+
+void fixtureFrames(benchmark::State& state) { frames(state, SceneKind::Fixture); }
+void gameplayFrames(benchmark::State& state) { frames(state, SceneKind::Gameplay); }
+
+BENCHMARK(fixtureFrames)->Name("Render/Fixture")->DenseRange(0, 5)->Iterations(kFrames)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(gameplayFrames)->Name("Render/Gameplay")->Arg(2)->Arg(5)->Iterations(kFrames)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// With no display, the same program again under a virtual X server.
+void restartUnderXvfb(int argc, char** argv) {
+    if (std::getenv("PARKING_BENCH_UNDER_XVFB")) return;  // already there: do not loop
+    setenv("PARKING_BENCH_UNDER_XVFB", "1", 1);
+    std::vector<std::string> args{"xvfb-run", "-a", "-s", "-screen 0 1280x720x24"};
+    for (int i = 0; i < argc; ++i) args.emplace_back(argv[i]);
+    std::vector<char*> raw;
+    for (std::string& a : args) raw.push_back(a.data());
+    raw.push_back(nullptr);
+    execvp("xvfb-run", raw.data());
+    std::cerr << "render_bench: no display and no xvfb-run: nothing to measure\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (!eng::sdl::displayAvailable()) {
+        restartUnderXvfb(argc, argv);
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

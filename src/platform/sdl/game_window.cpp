@@ -1,0 +1,252 @@
+// [SECTION] Opening and closing
+// [SECTION] Events and frames
+// [SECTION] Frame backend
+// [SECTION] Screenshots
+#include "platform/sdl/game_window.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <numeric>
+
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <stb_image_write.h>
+
+#include "platform/device.h"
+#include "platform/headless_device.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/recording_overlay.h"
+#include "platform/rendering.h"
+#include "platform/sdl/imgui_overlay.h"
+#include "platform/sdl/scene_gather.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_device.h"
+#include "platform/sdl/sdl_input.h"
+#include "platform/sdl/ui_painter.h"
+#include "platform/sdl/widget_painter.h"
+#include "platform/ui_input.h"
+
+namespace eng::sdl {
+
+// [SECTION] Opening and closing
+
+GameWindow::GameWindow(Engine& engine) : engine_(engine) {}
+
+GameWindow::~GameWindow() { close(); }
+
+bool GameWindow::open(const WindowOptions& options) {
+    options_ = options;
+    Log& log = engine_.log();
+    // Gamepads are welcome but not needed: without them the window still opens.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log.error(std::string("no window: ") + SDL_GetError());
+        return false;
+    }
+    videoStarted_ = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the scene has its own depth buffer off screen
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(engine_.device().productName().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               std::max(64, options.width), std::max(64, options.height), flags);
+    if (!window_) {
+        log.error(std::string("no window: ") + SDL_GetError());
+        close();
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_ || epoxy_gl_version() < 33) {
+        log.error(std::string("no OpenGL 3.3 core context: ") + (context_ ? "the driver is older" : SDL_GetError()));
+        close();
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    // Under Xvfb the swap interval cannot be set; that is harmless.
+    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+
+    std::string error;
+    if (!renderer_.init(error)) {
+        log.error("the renderer cannot start: " + error);
+        close();
+        return false;
+    }
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // no imgui.ini next to the game
+    io.LogFilename = nullptr;
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+    imguiReady_ = true;
+    painter_ = std::make_unique<UiPainter>(engine_.resources(), log);
+    painter_->fonts().rebuildIfNeeded();
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    painter_->createTextures();
+
+    input_ = std::make_unique<SdlInput>(log);
+    SDL_GL_GetDrawableSize(window_, &width_, &height_);
+    engine_.setScreenSize(width_, height_);
+    engine_.setOverlay(std::make_unique<ImGuiOverlay>(*painter_, engine_.input()));
+    engine_.setAudio(SdlAudio::open(log));
+    SdlInput* pads = input_.get();
+    auto device = std::make_unique<SdlDevice>(engine_, [pads] { pads->rumble(); }, options.openUrls);
+    device_ = device.get();
+    engine_.setDevice(std::move(device));
+    engine_.setFrameBackend(this);
+    log.info("window " + std::to_string(width_) + "x" + std::to_string(height_) + ", " +
+             reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return true;
+}
+
+void GameWindow::close() {
+    if (engine_.frameBackend() == this) {
+        engine_.setFrameBackend(nullptr);
+        // The overlay and device point into this window: back to the headless ones.
+        // The audio system stays (sources keep their voices) but falls silent.
+        engine_.setOverlay(std::make_unique<RecordingOverlay>());
+        engine_.setDevice(std::make_unique<HeadlessDevice>(&engine_));
+        if (auto* audio = dynamic_cast<SdlAudio*>(&engine_.audio())) audio->closeDevice();
+    }
+    device_ = nullptr;
+    input_.reset();
+    if (context_) {
+        if (painter_) painter_->destroyTextures();
+        if (imguiReady_) {
+            ImGui_ImplOpenGL3_Shutdown();
+            ImGui::DestroyContext();
+            imguiReady_ = false;
+        }
+        renderer_.shutdown();
+        SDL_GL_DeleteContext(context_);
+        context_ = nullptr;
+    }
+    painter_.reset();
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    videoStarted_ = false;
+}
+
+// [SECTION] Events and frames
+
+void GameWindow::toggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool GameWindow::pumpEvents() {
+    if (!window_) return false;
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) open = false;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+        if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) toggleFullscreen();
+        if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F3) showStatistics_ = !showStatistics_;
+        input_->handle(e, engine_.input(), width_, height_);
+    }
+    input_->finishEvents(engine_.input());
+    return open;
+}
+
+void GameWindow::frame(float deltaTime) {
+    lastDelta_ = deltaTime;
+    SDL_GL_GetDrawableSize(window_, &width_, &height_);
+    engine_.setScreenSize(width_, height_);
+    syncAudioSources(engine_);
+    dispatchPointerToButtons(engine_);
+    engine_.runFrame(deltaTime);
+    renderer_.present();
+    SDL_GL_SwapWindow(window_);
+}
+
+// [SECTION] Frame backend
+
+void GameWindow::render(Engine& engine) {
+    const Rendering& look = engine.rendering();
+    if (look.qualityVersion() != qualityVersion_) {
+        qualityVersion_ = look.qualityVersion();
+        renderer_.setQuality(RenderQuality::of(look.quality()));
+    }
+    renderer_.beginFrame(width_, height_);
+    const Vec3 shake = device_ ? device_->shakeOffset(engine.time().unscaledTime()) : Vec3(0);
+    gatherRenderList(engine, list_, shake);
+    renderer_.drawScene(list_);
+}
+
+void GameWindow::beginOverlay(Engine& engine) {
+    // New text sizes from the last frame are baked now, between ImGui frames.
+    if (painter_->fonts().rebuildIfNeeded()) {
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_CreateFontsTexture();
+    }
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(static_cast<float>(width_), static_cast<float>(height_));
+    io.DisplayFramebufferScale = ImVec2(1, 1);
+    io.DeltaTime = std::max(lastDelta_, 1e-4f);
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+    paintWidgets(engine, *painter_, *ImGui::GetBackgroundDrawList());
+}
+
+void GameWindow::drawStatistics() {
+    recentFrames_.push_back(lastDelta_);
+    if (recentFrames_.size() > 120) recentFrames_.erase(recentFrames_.begin());
+    if (!showStatistics_) return;
+    const float mean = std::accumulate(recentFrames_.begin(), recentFrames_.end(), 0.0f) /
+                       static_cast<float>(recentFrames_.size());
+    const RenderStats& s = renderer_.stats();
+    char line[160];
+    std::snprintf(line, sizeof line, "%.0f fps  %.1f ms  quality %d  %d draws  %d items  %d culled", mean > 0 ? 1 / mean : 0.0f,
+                  mean * 1000, engine_.rendering().qualityLevel(), s.drawCalls, s.instances, s.culled);
+    TextStyle style;
+    style.fontSize = 16;
+    style.color = {1, 1, 0.6f, 1};
+    ImDrawList& list = *ImGui::GetForegroundDrawList();
+    list.AddRectFilled(ImVec2(4, 4), ImVec2(520, 28), UiPainter::packColor({0, 0, 0, 0.55f}), 4);
+    painter_->textBox(list, {10, 7, 510, 20}, line, style);
+}
+
+void GameWindow::endOverlay(Engine&) {
+    drawStatistics();
+    ImGui::Render();
+    renderer_.bindOverlayTarget();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// [SECTION] Screenshots
+
+bool GameWindow::screenshot(const std::string& file) {
+    Log& log = engine_.log();
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!renderer_.readPixels(rgba, w, h)) {
+        log.error("screenshot " + file + ": no frame has been drawn yet");
+        return false;
+    }
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
+    for (std::size_t i = 0, j = 0; i < rgba.size(); i += 4, j += 3) {
+        rgb[j] = rgba[i];
+        rgb[j + 1] = rgba[i + 1];
+        rgb[j + 2] = rgba[i + 2];
+    }
+    const std::filesystem::path path(file);
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    if (!stbi_write_png(file.c_str(), w, h, 3, rgb.data(), w * 3)) {
+        log.error("screenshot " + file + ": the file cannot be written");
+        return false;
+    }
+    log.info("screenshot " + file + " (" + std::to_string(w) + "x" + std::to_string(h) + ")");
+    return true;
+}
+
+}  // namespace eng::sdl

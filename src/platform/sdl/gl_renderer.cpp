@@ -1,0 +1,767 @@
+// [SECTION] Shaders
+// [SECTION] Set-up and targets
+// [SECTION] Batching
+// [SECTION] Passes
+// [SECTION] Presenting and reading back
+#include "platform/sdl/gl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace eng::sdl {
+
+namespace {
+
+// [SECTION] Shaders
+
+constexpr const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec3 iNormal0;
+layout(location = 8) in vec3 iNormal1;
+layout(location = 9) in vec3 iNormal2;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec4 iParams;
+layout(location = 12) in vec4 iPatternColor;
+layout(location = 13) in vec4 iEmission;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec3 vLocal;
+out vec3 vLocalNormal;
+out vec4 vColor;
+out vec4 vParams;
+out vec4 vPatternColor;
+out vec4 vEmission;
+out vec4 vLight;
+void main() {
+    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+    // Pattern space: world units along the object's own axes, so patterns ride with moving things.
+    vec3 d = world.xyz - iModel3.xyz;
+    vLocal = vec3(dot(d, normalize(iModel0.xyz)), dot(d, normalize(iModel1.xyz)), dot(d, normalize(iModel2.xyz)));
+    vLocalNormal = aNormal;
+    vColor = iColor;
+    vParams = iParams;
+    vPatternColor = iPatternColor;
+    vEmission = iEmission;
+    vLight = uLightViewProjection * world;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kLitFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec3 vLocal;
+in vec3 vLocalNormal;
+in vec4 vColor;
+in vec4 vParams;
+in vec4 vPatternColor;
+in vec4 vEmission;
+in vec4 vLight;
+out vec4 fragColor;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uCamera;
+uniform int uFogMode;
+uniform vec3 uFogColor;
+uniform vec3 uFog;  // density, start, end
+uniform int uShadows;
+uniform int uShadowTaps;
+uniform int uShadowSize;
+uniform sampler2D uShadowMap;
+
+float hash(vec2 p) {
+    return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
+}
+
+// 1 on a band of the given width round each whole number, soft over one pixel.
+float band(float x, float width) {
+    float d = abs(fract(x + 0.5) - 0.5);
+    float w = fwidth(x);
+    return 1.0 - smoothstep(width * 0.5 - w, width * 0.5 + w, d);
+}
+
+float squareWave(float x) {
+    return band(x + 0.25, 0.5);
+}
+
+// Thin lines, like road markings or a cone's reflective bands.
+float stripes(float x) {
+    return band(x, 0.14);
+}
+
+// Paving slabs for the ground: 4-unit slabs in two tones, dark joints, a little grain.
+float slabs(vec2 p) {
+    vec2 slab = p / 4.0;
+    vec2 cell = floor(slab);
+    float tone = mix(0.93, 1.0, mod(cell.x + cell.y, 2.0)) * mix(0.95, 1.05, hash(cell));
+    float joint = max(band(slab.x, 0.02), band(slab.y, 0.02));
+    float grain = mix(0.96, 1.04, hash(floor(p * 5.0)));
+    return tone * grain * (1.0 - 0.4 * joint);
+}
+
+// The share of the pattern colour at this point (0..1).
+float patternMask(int kind, vec2 q) {
+    if (kind == 1) return stripes(q.x);
+    if (kind == 2) {
+        float a = squareWave(q.x), b = squareWave(q.y);
+        return a * (1.0 - b) + b * (1.0 - a);
+    }
+    if (kind == 3) return squareWave(q.x + abs(fract(q.y) - 0.5));
+    if (kind == 4) return max(band(q.x, 0.08), band(q.y, 0.08));
+    if (kind == 5) {
+        float d = length(fract(q) - 0.5);
+        float w = fwidth(q.x);
+        return 1.0 - smoothstep(0.25 - w, 0.25 + w, d);
+    }
+    return 0.0;
+}
+
+// Shadow taps read whole texels (texelFetch): the cheapest lookup for a
+// software rasteriser; the filtering is done here, with bilinear weights.
+float shadowTap(ivec2 t, float z) {
+    t = clamp(t, ivec2(0), ivec2(uShadowSize - 1));
+    return texelFetch(uShadowMap, t, 0).r >= z ? 1.0 : 0.0;
+}
+
+float shadowAt(vec3 n, vec3 toSun) {
+    vec3 c = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+    float texel = 1.0 / float(uShadowSize);
+    float z = c.z - texel * (0.5 + 2.0 * (1.0 - max(dot(n, toSun), 0.0)));
+    vec2 p = c.xy * float(uShadowSize) - 0.5;
+    ivec2 i = ivec2(floor(p));
+    vec2 f = p - floor(p);
+    float lit;
+    if (uShadowTaps >= 9) {
+        // A 3 x 3 texel box, bilinearly weighted at its rim: 4 x 4 fetches.
+        float wx[4] = float[4](1.0 - f.x, 1.0, 1.0, f.x);
+        float wy[4] = float[4](1.0 - f.y, 1.0, 1.0, f.y);
+        lit = 0.0;
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                lit += wx[x] * wy[y] * shadowTap(i + ivec2(x - 1, y - 1), z);
+        lit /= 9.0;
+    } else if (uShadowTaps >= 4) {
+        float a = shadowTap(i, z), b = shadowTap(i + ivec2(1, 0), z);
+        float d = shadowTap(i + ivec2(0, 1), z), e = shadowTap(i + ivec2(1, 1), z);
+        lit = mix(mix(a, b, f.x), mix(d, e, f.x), f.y);
+    } else {
+        lit = shadowTap(ivec2(floor(c.xy * float(uShadowSize))), z);
+    }
+    // Fade out towards the edge of the shadowed square instead of a hard border.
+    vec2 edge = min(c.xy, 1.0 - c.xy);
+    return mix(1.0, lit, smoothstep(0.0, 0.08, min(edge.x, edge.y)));
+}
+
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 base = vColor.rgb;
+    int kind = int(vParams.x + 0.5);
+    if (kind == 6) {
+        base *= slabs(vWorld.xz);
+    } else if (kind > 0) {
+        // Paint on the face's own plane. Upward faces take x across, z along; side
+        // faces take the height first, so stripes run round walls and cones as bands.
+        vec3 an = abs(vLocalNormal);
+        vec2 q = an.y >= an.x && an.y >= an.z ? vLocal.xz : (an.x >= an.z ? vLocal.yz : vLocal.yx);
+        base = mix(base, vPatternColor.rgb, patternMask(kind, q * vParams.y) * vPatternColor.a);
+    }
+    float shininess = vParams.z, metallic = vParams.w;
+    vec3 toSun = normalize(-uSunDirection);
+    vec3 toEye = normalize(uCamera - vWorld);
+    float diffuse = max(dot(n, toSun), 0.0);
+    float shadow = (uShadows != 0 && vEmission.a > 0.5 && diffuse > 0.0) ? shadowAt(n, toSun) : 1.0;
+    float power = mix(6.0, 160.0, shininess);
+    float highlight = pow(max(dot(n, normalize(toSun + toEye)), 0.0), power) * (0.08 + 0.9 * shininess);
+    vec3 highlightColour = mix(uSunColor, uSunColor * base * 1.5, metallic);
+    // Sky light from above, less from the ground: shapes read even in shade.
+    vec3 ambient = uAmbient * mix(0.55, 1.05, n.y * 0.5 + 0.5);
+    vec3 colour = base * (1.0 - 0.5 * metallic) * (ambient + uSunColor * diffuse * shadow);
+    colour += highlightColour * highlight * shadow * step(0.0, dot(n, toSun));
+    // Shiny and metal surfaces pick up the sky, most at grazing angles.
+    if (metallic + shininess > 0.35) {
+        vec3 r = reflect(-toEye, n);
+        vec3 sky = mix(uSkyHorizon, uSkyTop, clamp(r.y, 0.0, 1.0));
+        float fresnel = pow(1.0 - max(dot(n, toEye), 0.0), 4.0);
+        colour += sky * base * metallic * 0.6 + sky * fresnel * shininess * 0.25;
+    }
+    colour += vEmission.rgb;
+    if (uFogMode != 0) {
+        float d = length(uCamera - vWorld);
+        float f;
+        if (uFogMode == 1) f = clamp((uFog.z - d) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0);
+        else if (uFogMode == 2) f = exp(-uFog.x * d);
+        else f = exp(-(uFog.x * d) * (uFog.x * d));
+        colour = mix(uFogColor, colour, f);
+    }
+    fragColor = vec4(colour, vColor.a);
+}
+)";
+
+constexpr const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+uniform mat4 uViewProjection;
+void main() {
+    gl_Position = uViewProjection * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0));
+}
+)";
+
+constexpr const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+// A full-screen triangle; the fragment finds its view ray from the inverse matrix.
+constexpr const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: only where nothing was drawn
+}
+)";
+
+constexpr const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+out vec4 fragColor;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+void main() {
+    vec4 a = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
+    vec4 b = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 ray = normalize(b.xyz / b.w - a.xyz / a.w);
+    float up = ray.y;
+    vec3 colour = up > 0.0 ? mix(uHorizon, uTop, pow(up, 0.55)) : mix(uHorizon, uHorizon * 0.8, clamp(-up * 4.0, 0.0, 1.0));
+    float sun = max(dot(ray, -uSunDirection), 0.0);
+    colour += uSunColor * (pow(sun, 900.0) * 1.2 + pow(sun, 12.0) * 0.12);
+    fragColor = vec4(colour, 1.0);
+}
+)";
+
+Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
+
+void copyColor(float* to, Color c) {
+    to[0] = c.r;
+    to[1] = c.g;
+    to[2] = c.b;
+    to[3] = c.a;
+}
+
+}  // namespace
+
+// [SECTION] Set-up and targets
+
+RenderQuality RenderQuality::of(const QualityLevel& level) {
+    RenderQuality q;
+    q.resolutionScale = level.resolutionScale;
+    q.msaaSamples = std::max(1, level.antiAliasing);
+    q.shadowMapSize = level.shadows ? level.shadowMapSize : 0;
+    q.shadowDistance = level.shadowDistance;
+    q.shadowTaps = level.shadowMapSize >= 4096 ? 9 : level.shadowMapSize >= 2048 ? 4 : 1;
+    q.fog = level.fog;
+    if (getenv("EXP_NOSHADOW")) q.shadowMapSize = 0;
+    if (getenv("EXP_SHADOWSIZE")) q.shadowMapSize = atoi(getenv("EXP_SHADOWSIZE"));
+    if (getenv("EXP_SCALE")) q.resolutionScale = atof(getenv("EXP_SCALE"));
+    if (getenv("EXP_MSAA")) q.msaaSamples = atoi(getenv("EXP_MSAA"));
+    return q;
+}
+
+bool GlRenderer::init(std::string& error) {
+    if (!litProgram_.load(kLitVertex, kLitFragment, error)) return false;
+    if (!depthProgram_.load(kDepthVertex, kDepthFragment, error)) return false;
+    if (!skyProgram_.load(kSkyVertex, kSkyFragment, error)) return false;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+    glGenBuffers(1, &instanceBuffer_);
+    uploadMeshes();
+    glGenVertexArrays(1, &emptyVao_);
+    return true;
+}
+
+void GlRenderer::shutdown() {
+    litProgram_.unload();
+    depthProgram_.unload();
+    skyProgram_.unload();
+    for (GpuMesh& m : meshes_) {
+        if (m.vao) glDeleteVertexArrays(1, &m.vao);
+        if (m.vbo) glDeleteBuffers(1, &m.vbo);
+        if (m.ibo) glDeleteBuffers(1, &m.ibo);
+        m = {};
+    }
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    instanceBuffer_ = emptyVao_ = 0;
+    freeTarget(scene_);
+    freeTarget(resolve_);
+    freeTarget(overlay_);
+    ensureShadowMap(0);
+    presented_ = false;
+}
+
+const MeshData& GlRenderer::meshData(MeshPrimitive shape) {
+    static const std::array<MeshData, kMeshPrimitiveCount> meshes = [] {
+        std::array<MeshData, kMeshPrimitiveCount> all;
+        for (int i = 0; i < kMeshPrimitiveCount; ++i) all[i] = buildMesh(static_cast<MeshPrimitive>(i));
+        return all;
+    }();
+    return meshes[static_cast<std::size_t>(shape)];
+}
+
+void GlRenderer::uploadMeshes() {
+    for (int i = 0; i < kMeshPrimitiveCount; ++i) {
+        const MeshData& data = meshData(static_cast<MeshPrimitive>(i));
+        GpuMesh& m = meshes_[static_cast<std::size_t>(i)];
+        glGenVertexArrays(1, &m.vao);
+        glBindVertexArray(m.vao);
+        glGenBuffers(1, &m.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+        glGenBuffers(1, &m.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        m.indexCount = static_cast<GLsizei>(data.indices.size());
+        for (GLuint a = 3; a <= 13; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderer::freeTarget(Target& t) {
+    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    if (t.color) glDeleteRenderbuffers(1, &t.color);
+    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    t = {};
+}
+
+void GlRenderer::ensureTarget(Target& t, int width, int height, int samples, bool withDepth) {
+    if (t.fbo && t.width == width && t.height == height && t.samples == samples && (t.depth != 0) == withDepth) return;
+    freeTarget(t);
+    t.width = width;
+    t.height = height;
+    t.samples = samples;
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glGenRenderbuffers(1, &t.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+    if (samples > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    else glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+    if (withDepth) {
+        glGenRenderbuffers(1, &t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        if (samples > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+        else glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    }
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete && samples > 1) {
+        // A driver that refuses this many samples still draws without them.
+        maxSamples_ = 1;
+        ensureTarget(t, width, height, 1, withDepth);
+    }
+}
+
+void GlRenderer::ensureShadowMap(int size) {
+    if (size == shadowSize_) return;
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+    shadowFbo_ = shadowTexture_ = 0;
+    shadowSize_ = size;
+    if (size <= 0) return;
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void GlRenderer::beginFrame(int windowWidth, int windowHeight) {
+    windowWidth_ = std::max(1, windowWidth);
+    windowHeight_ = std::max(1, windowHeight);
+    const float scale = std::clamp(quality_.resolutionScale, 0.1f, 1.0f);
+    sceneWidth_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowWidth_) * scale)));
+    sceneHeight_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowHeight_) * scale)));
+    // More samples than the driver has would leave the target incomplete: take what there is.
+    const int samples = std::clamp(quality_.msaaSamples, 1, std::max(1, maxSamples_));
+    // At full scale without multisampling the scene draws straight into the overlay target.
+    const bool direct = samples == 1 && sceneWidth_ == windowWidth_ && sceneHeight_ == windowHeight_;
+    ensureTarget(overlay_, windowWidth_, windowHeight_, 1, direct);
+    if (direct) {
+        freeTarget(scene_);
+        freeTarget(resolve_);
+    } else {
+        ensureTarget(scene_, sceneWidth_, sceneHeight_, samples, true);
+        const bool needsResolve = samples > 1 && (sceneWidth_ != windowWidth_ || sceneHeight_ != windowHeight_);
+        if (needsResolve) ensureTarget(resolve_, sceneWidth_, sceneHeight_, 1, false);
+        else freeTarget(resolve_);
+    }
+    ensureShadowMap(quality_.shadowMapSize);
+    stats_ = {};
+}
+
+// [SECTION] Batching
+
+bool GlRenderer::visible(const CameraDesc& camera, const DrawItem& item) {
+    const Frustum f = frustumOf(camera.projection * camera.view);
+    const MeshData& mesh = meshData(item.shape);
+    return intersects(f, item.world, mesh.boundsMin, mesh.boundsMax);
+}
+
+void GlRenderer::buildRuns(const RenderList& list, const Frustum* cull, bool shadowPass, std::vector<Run>& runs) {
+    runs.clear();
+    order_.clear();
+    const auto& items = list.items;
+    for (std::uint32_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        const bool blended = item.color.a < 0.999f;
+        if (shadowPass && (!item.castsShadow || blended)) continue;
+        if (shadowPass && getenv("EXP_NOPLANE") && item.shape == MeshPrimitive::Plane) continue;
+        if (shadowPass && getenv("EXP_NODRAW")) continue;
+        if (item.color.a <= 0.001f) continue;
+        if (cull) {
+            const MeshData& mesh = meshData(item.shape);
+            if (!intersects(*cull, item.world, mesh.boundsMin, mesh.boundsMax)) {
+                if (!shadowPass) ++stats_.culled;
+                continue;
+            }
+        }
+        order_.push_back(i);
+    }
+    auto mirrored = [&](std::uint32_t i) { return glm::determinant(Mat3(items[i].world)) < 0; };
+    auto key = [&](std::uint32_t i) {
+        const DrawItem& it = items[i];
+        return std::make_tuple(it.color.a < 0.999f, static_cast<int>(it.shape), mirrored(i), it.materialKey);
+    };
+    std::stable_sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); });
+
+    instances_.resize(order_.size());
+    for (std::size_t n = 0; n < order_.size(); ++n) {
+        const DrawItem& it = items[order_[n]];
+        Instance& inst = instances_[n];
+        std::memcpy(inst.model, &it.world[0][0], sizeof inst.model);
+        const Mat3 normal = glm::inverseTranspose(Mat3(it.world));
+        std::memcpy(inst.normal, &normal[0][0], sizeof inst.normal);
+        copyColor(inst.color, it.color);
+        inst.params[0] = static_cast<float>(static_cast<int>(it.pattern));
+        inst.params[1] = it.patternScale;
+        inst.params[2] = std::clamp(it.shininess, 0.0f, 1.0f);
+        inst.params[3] = std::clamp(it.metallic, 0.0f, 1.0f);
+        copyColor(inst.patternColor, it.patternColor);
+        copyColor(inst.emission, it.emission);
+        inst.emission[3] = it.receivesShadow ? 1.0f : 0.0f;
+        const bool blended = it.color.a < 0.999f;
+        const bool mir = mirrored(order_[n]);
+        if (runs.empty() || runs.back().shape != it.shape || runs.back().mirrored != mir ||
+            runs.back().blended != blended || items[order_[runs.back().first]].materialKey != it.materialKey) {
+            runs.push_back({it.shape, mir, blended, n, 0});
+        }
+        ++runs.back().count;
+    }
+    if (instances_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const std::size_t bytes = instances_.size() * sizeof(Instance);
+    if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    // Orphan the old storage: the previous pass may still be reading it.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+}
+
+void GlRenderer::drawRuns(const Run* first, const Run* last, bool shadowPass) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    bool blending = false;
+    for (const Run* r = first; r != last; ++r) {
+        const Run& run = *r;
+        const GpuMesh& mesh = meshes_[static_cast<std::size_t>(run.shape)];
+        glBindVertexArray(mesh.vao);
+        const std::size_t base = run.first * sizeof(Instance);
+        auto at = [base](std::size_t offset) { return reinterpret_cast<void*>(base + offset); };
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  at(offsetof(Instance, model) + c * 4 * sizeof(float)));
+        for (GLuint c = 0; c < 3; ++c)
+            glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  at(offsetof(Instance, normal) + c * 3 * sizeof(float)));
+        glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, color)));
+        glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, params)));
+        glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, patternColor)));
+        glVertexAttribPointer(13, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, emission)));
+        if (!shadowPass) {
+            // The mirrored view winds front faces clockwise; a mirroring world matrix turns them back.
+            glFrontFace(run.mirrored ? GL_CCW : GL_CW);
+            if (run.blended != blending) {
+                blending = run.blended;
+                if (blending) {
+                    glEnable(GL_BLEND);
+                    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                    glDepthMask(GL_FALSE);
+                } else {
+                    glDisable(GL_BLEND);
+                    glDepthMask(GL_TRUE);
+                }
+            }
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(run.count));
+        ++stats_.drawCalls;
+        if (!shadowPass) stats_.instances += static_cast<int>(run.count);
+    }
+    if (blending) {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+    glBindVertexArray(0);
+}
+
+// [SECTION] Passes
+
+void GlRenderer::renderShadows(const RenderList& list, const CameraDesc& main) {
+    const float range = std::max(quality_.shadowDistance, 5.0f);
+    const float radius = range * 0.5f;
+    Vec3 sun = list.light.sunDirection;
+    if (glm::length(sun) < 1e-4f) sun = {0, -1, 0};
+    sun = glm::normalize(sun);
+    // Centre the shadowed square a little ahead of the camera, where the player looks.
+    Vec3 ahead = main.forward;
+    ahead.y = 0;
+    if (glm::length(ahead) > 1e-3f) ahead = glm::normalize(ahead);
+    Vec3 centre = main.position + ahead * (radius * 0.6f);
+    const Vec3 up = std::abs(sun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    const float distance = range * 2.0f;
+    Mat4 view = glm::lookAt(centre - sun * distance, centre, up);
+    // Snap to whole texels so the shadows do not crawl as the camera moves.
+    const float texel = 2 * radius / static_cast<float>(shadowSize_);
+    Vec4 origin = view * Vec4(centre, 1);
+    const Vec2 snapped{std::floor(origin.x / texel) * texel, std::floor(origin.y / texel) * texel};
+    view = glm::translate(Mat4(1), Vec3(snapped.x - origin.x, snapped.y - origin.y, 0)) * view;
+    const Mat4 projection = glm::ortho(-radius, radius, -radius, radius, 0.1f, distance * 2.0f);
+    lightViewProjection_ = projection * view;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    depthProgram_.use();
+    depthProgram_.set("uViewProjection", lightViewProjection_);
+    const Frustum f = frustumOf(lightViewProjection_);
+    buildRuns(list, &f, true, runs_);
+    drawRuns(runs_.data(), runs_.data() + runs_.size(), true);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+    shadowsOn_ = true;
+}
+
+void GlRenderer::drawSky(const Mat4& viewProjection, const SceneLight& light) {
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    skyProgram_.use();
+    skyProgram_.set("uInverseViewProjection", glm::inverse(viewProjection));
+    const Color horizon = light.fog.enabled ? light.fog.color : light.skyHorizon;
+    skyProgram_.set("uTop", rgb(light.skyTop));
+    skyProgram_.set("uHorizon", rgb(horizon));
+    Vec3 sun = glm::length(light.sunDirection) > 1e-4f ? glm::normalize(light.sunDirection) : Vec3(0, -1, 0);
+    skyProgram_.set("uSunDirection", sun);
+    skyProgram_.set("uSunColor", rgb(light.sunColor));
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::renderCamera(const RenderList& list, const CameraDesc& camera) {
+    const PixelRect vp = viewportPixels(camera.viewport, sceneWidth_, sceneHeight_);
+    if (vp.width <= 0 || vp.height <= 0) return;
+    glViewport(vp.x, vp.y, vp.width, vp.height);
+    glScissor(vp.x, vp.y, vp.width, vp.height);
+    glEnable(GL_SCISSOR_TEST);
+    const Mat4 viewProjection = camera.projection * camera.view;
+    const SceneLight& light = list.light;
+    switch (camera.clear) {
+    case CameraClear::Sky:
+        glClear(GL_DEPTH_BUFFER_BIT);  // the sky fills what the opaque things leave, after them
+        break;
+    case CameraClear::SolidColor:
+        glClearColor(camera.background.r, camera.background.g, camera.background.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraClear::DepthOnly:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraClear::Nothing:
+        break;
+    }
+    const Frustum f = frustumOf(viewProjection);
+    buildRuns(list, &f, false, runs_);
+    litProgram_.use();
+    litProgram_.set("uViewProjection", viewProjection);
+    litProgram_.set("uLightViewProjection", lightViewProjection_);
+    Vec3 sun = glm::length(light.sunDirection) > 1e-4f ? glm::normalize(light.sunDirection) : Vec3(0, -1, 0);
+    litProgram_.set("uSunDirection", sun);
+    litProgram_.set("uSunColor", rgb(light.sunColor));
+    litProgram_.set("uAmbient", rgb(light.ambient));
+    litProgram_.set("uSkyTop", rgb(light.skyTop));
+    litProgram_.set("uSkyHorizon", rgb(light.fog.enabled ? light.fog.color : light.skyHorizon));
+    litProgram_.set("uCamera", camera.position);
+    const FogSettings& fog = light.fog;
+    litProgram_.set("uFogMode", !fog.enabled ? 0 : fog.mode == FogMode::Linear ? 1 : fog.mode == FogMode::Exponential ? 2 : 3);
+    litProgram_.set("uFogColor", rgb(fog.color));
+    litProgram_.set("uFog", Vec3(fog.density, fog.start, fog.end));
+    litProgram_.set("uShadows", shadowsOn_ && !getenv("EXP_NOSAMPLE") ? 1 : 0);
+    litProgram_.set("uShadowTaps", quality_.shadowTaps);
+    litProgram_.set("uShadowSize", std::max(1, shadowSize_));
+    litProgram_.set("uShadowMap", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadowTexture_ : 0);
+    // Opaque things, then the sky behind them, then see-through things over both.
+    const Run* begin = runs_.data();
+    const Run* end = begin + runs_.size();
+    const Run* blended = std::find_if(begin, end, [](const Run& r) { return r.blended; });
+    drawRuns(begin, blended, false);
+    if (camera.clear == CameraClear::Sky) {
+        drawSky(viewProjection, light);
+        litProgram_.use();
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadowTexture_ : 0);
+    }
+    drawRuns(blended, end, false);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::drawScene(const RenderList& list) {
+    shadowsOn_ = false;
+    const CameraDesc* main = nullptr;
+    for (const CameraDesc& c : list.cameras)
+        if (c.main) { main = &c; break; }
+    if (!main && !list.cameras.empty()) main = &list.cameras.front();
+    if (main && shadowSize_ > 0 && !list.items.empty()) renderShadows(list, *main);
+
+    const Target& target = scene_.fbo ? scene_ : overlay_;
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glViewport(0, 0, sceneWidth_, sceneHeight_);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    if (list.cameras.empty()) {
+        // Nothing looks at the world: show the sky colour, like an empty camera-less screen.
+        const Color c = list.light.skyHorizon;
+        glClearColor(c.r, c.g, c.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        // Whatever no camera covers stays black.
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        for (const CameraDesc& c : list.cameras) { if (getenv("EXP_NOMINI") && !c.main) continue; renderCamera(list, c); }
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+
+    // Down-sample or resolve onto the window-sized target.
+    if (scene_.fbo) {
+        GLuint from = scene_.fbo;
+        if (resolve_.fbo) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_.fbo);
+            glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, sceneWidth_, sceneHeight_, GL_COLOR_BUFFER_BIT,
+                              GL_NEAREST);
+            from = resolve_.fbo;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, overlay_.fbo);
+        const bool same = sceneWidth_ == windowWidth_ && sceneHeight_ == windowHeight_;
+        glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, windowWidth_, windowHeight_, GL_COLOR_BUFFER_BIT,
+                          same ? GL_NEAREST : GL_LINEAR);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// [SECTION] Presenting and reading back
+
+void GlRenderer::bindOverlayTarget() {
+    glBindFramebuffer(GL_FRAMEBUFFER, overlay_.fbo);
+    glViewport(0, 0, windowWidth_, windowHeight_);
+}
+
+void GlRenderer::present() {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, overlay_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, windowWidth_, windowHeight_, 0, 0, windowWidth_, windowHeight_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    presented_ = true;
+}
+
+bool GlRenderer::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    if (!presented_ || !overlay_.fbo) return false;
+    width = overlay_.width;
+    height = overlay_.height;
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> raw(row * static_cast<std::size_t>(height));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, overlay_.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL rows start at the bottom; image files start at the top.
+    rgba.resize(raw.size());
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&rgba[static_cast<std::size_t>(y) * row], &raw[static_cast<std::size_t>(height - 1 - y) * row], row);
+    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return true;
+}
+
+}  // namespace eng::sdl

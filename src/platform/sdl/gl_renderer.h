@@ -1,0 +1,124 @@
+// The OpenGL 3.3 scene renderer: primitive meshes instanced per material,
+// per-pixel sun and ambient light, fog, a patterned ground, a sky, sun
+// shadows, and the frame's render targets.
+//
+// A frame: beginFrame (sizes the targets) -> drawScene (every camera in
+// depth order into the scene target, at the quality's resolution scale and
+// sample count) -> bindOverlayTarget (the window-sized target the overlay
+// draws into) -> present (onto the window). readPixels reads the last
+// presented picture at any time, so a screenshot between frames works.
+//
+// Supports: box, sphere, cylinder, plane, cone, torus, capsule and quad
+// meshes; linear, exponential and squared-exponential fog; sky, solid and
+// depth-only camera clears; viewports; orthographic cameras; shadows with
+// 1-, 4- or 9-tap filtering.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "platform/sdl/camera_view.h"
+#include "platform/sdl/gl_program.h"
+#include "platform/sdl/primitive_mesh.h"
+#include "platform/sdl/render_list.h"
+#include "platform/rendering.h"
+
+namespace eng::sdl {
+
+// How the renderer spends its time: a quality level's settings in its own terms.
+struct RenderQuality {
+    float resolutionScale = 1;  // the 3D scene renders at this fraction of the window, then scales up
+    int msaaSamples = 1;        // multisample anti-aliasing; 1 is off
+    int shadowMapSize = 0;      // texels a side; 0 is no shadows
+    float shadowDistance = 0;   // how far ahead of the main camera shadows reach
+    int shadowTaps = 1;         // percentage-closer filtering taps: 1, 4 or 9
+    bool fog = true;            // fog drawn when the scene asks for it
+    static RenderQuality of(const QualityLevel& level);
+};
+
+struct RenderStats {
+    int drawCalls = 0;   // instanced draws in the last frame, shadow pass included
+    int instances = 0;   // items drawn, summed over cameras
+    int culled = 0;      // items outside a camera's frustum, summed over cameras
+};
+
+class GlRenderer {
+public:
+    bool init(std::string& error);           // needs a current GL 3.3 core context
+    void shutdown();                         // frees GL objects; call while the context lives
+    void setQuality(const RenderQuality& quality) { quality_ = quality; }
+    const RenderQuality& quality() const { return quality_; }
+
+    void beginFrame(int windowWidth, int windowHeight);
+    void drawScene(const RenderList& list);  // clears to the sky when there is no camera
+    void bindOverlayTarget();                // binds the window-sized target, viewport set
+    void present();                          // copies the overlay target onto the window
+    // The last presented picture, rows top first, RGBA. False before any frame.
+    bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
+    const RenderStats& stats() const { return stats_; }
+
+    // Frustum test helper for the scene walker: is the item seen by the camera?
+    static bool visible(const CameraDesc& camera, const DrawItem& item);
+    static const MeshData& meshData(MeshPrimitive shape);  // the CPU copy, for bounds
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indexCount = 0;
+    };
+    struct Instance {
+        float model[16];
+        float normal[9];
+        float color[4];
+        float params[4];         // pattern, pattern scale, shininess, metallic
+        float patternColor[4];
+        float emission[4];       // alpha: 1 receives shadows
+    };
+    struct Target {
+        GLuint fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0, samples = 0;
+        bool colorIsTexture = false;
+    };
+    struct Run {
+        MeshPrimitive shape;
+        bool mirrored;
+        bool blended;
+        std::size_t first, count;
+    };
+
+    void uploadMeshes();
+    void ensureTarget(Target& t, int width, int height, int samples, bool withDepth);
+    void freeTarget(Target& t);
+    void ensureShadowMap(int size);
+    void buildRuns(const RenderList& list, const Frustum* cull, bool shadowPass, std::vector<Run>& runs);
+    void drawRuns(const Run* first, const Run* last, bool shadowPass);
+    void renderShadows(const RenderList& list, const CameraDesc& main);
+    void renderCamera(const RenderList& list, const CameraDesc& camera);
+    void drawSky(const Mat4& viewProjection, const SceneLight& light);
+
+    RenderQuality quality_;
+    GlProgram litProgram_, depthProgram_, skyProgram_;
+    std::array<GpuMesh, kMeshPrimitiveCount> meshes_{};
+    GLuint instanceBuffer_ = 0;
+    std::size_t instanceCapacity_ = 0;
+    GLuint emptyVao_ = 0;
+    Target scene_, resolve_, overlay_;
+    GLuint shadowFbo_ = 0, shadowTexture_ = 0;
+    int shadowSize_ = 0;
+    Mat4 lightViewProjection_{1};
+    bool shadowsOn_ = false;
+    GLint maxSamples_ = 1;
+    int windowWidth_ = 0, windowHeight_ = 0;
+    int sceneWidth_ = 0, sceneHeight_ = 0;
+    bool presented_ = false;
+    std::vector<Instance> instances_;
+    std::vector<std::uint32_t> order_;
+    std::vector<Run> runs_;
+    RenderStats stats_;
+};
+
+}  // namespace eng::sdl

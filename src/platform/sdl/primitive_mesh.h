@@ -1,0 +1,32 @@
+// Generated meshes for the engine's primitive shapes. No mesh files: every
+// shape the scenes use is built here once, on the CPU, and uploaded by the
+// renderer.
+//
+// Sizes are the Renderer's standard primitive sizes (renderer.h).
+// Triangles wind so that cross(b - a, c - a) points out of the shape.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/renderer.h"
+
+namespace eng::sdl {
+
+struct MeshVertex {
+    Vec3 position;
+    Vec3 normal;
+    Vec2 uv;
+};
+
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint32_t> indices;  // three per triangle
+    Vec3 boundsMin{0, 0, 0};             // local bounding box
+    Vec3 boundsMax{0, 0, 0};
+};
+
+MeshData buildMesh(MeshPrimitive shape);  // the shape at its standard size
+
+}  // namespace eng::sdl

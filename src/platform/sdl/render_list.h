@@ -1,0 +1,62 @@
+// One frame's worth of things to draw, gathered from the scenes: the items
+// (a primitive under a world matrix with its material's look), the cameras
+// in depth order and the scene's light. The GL renderer draws only this, so
+// it never walks scene objects itself.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/camera.h"
+#include "platform/math.h"
+#include "platform/renderer.h"
+#include "platform/rendering.h"
+
+namespace eng::sdl {
+
+// Patterns painted over a colour; the first six are the material's names.
+enum class SurfacePattern : int { None = 0, Stripes, Checker, Chevron, Grid, Dots, Slabs };
+SurfacePattern surfacePatternFromName(const std::string& name);  // None when unknown
+
+struct DrawItem {
+    MeshPrimitive shape = MeshPrimitive::Box;
+    Mat4 world{1};                   // the primitive's world matrix
+    Color color;                     // alpha < 1 draws blended
+    std::uintptr_t materialKey = 0;  // items of one material batch together
+    SurfacePattern pattern = SurfacePattern::None;
+    Color patternColor{1, 1, 1, 1};
+    float patternScale = 1;          // repeats per world unit
+    float shininess = 0.3f;          // 0..1: size and strength of the highlight
+    float metallic = 0;              // 0..1: the highlight takes the surface colour
+    Color emission{0, 0, 0, 1};      // added to the lit colour
+    bool castsShadow = true;
+    bool receivesShadow = true;
+};
+
+struct CameraDesc {
+    Mat4 view{1};                    // world to eye space: the camera's own matrices,
+    Mat4 projection{1};              // so pixels agree with worldToScreenPoint
+    Vec3 position{0, 0, 0};
+    Vec3 forward{0, 0, 1};
+    Rect viewport{0, 0, 1, 1};       // fractions of the screen, bottom-left origin
+    CameraClear clear = CameraClear::Sky;
+    Color background{0.19f, 0.30f, 0.47f, 1};
+    bool main = false;               // the shadows follow this one
+};
+
+struct SceneLight {
+    Vec3 sunDirection{-0.35f, -0.8f, 0.5f};  // the way the sunlight travels
+    Color sunColor{1, 0.96f, 0.88f, 1};      // intensity included
+    Color ambient{0.45f, 0.47f, 0.52f, 1};   // intensity included
+    FogSettings fog;                         // enabled only when the quality level draws fog
+    Color skyTop{0.52f, 0.72f, 0.92f, 1};
+    Color skyHorizon{0.82f, 0.87f, 0.92f, 1};
+};
+
+struct RenderList {
+    std::vector<DrawItem> items;
+    std::vector<CameraDesc> cameras;  // in drawing order
+    SceneLight light;
+};
+
+}  // namespace eng::sdl

@@ -1,0 +1,51 @@
+// SDL events into the engine's input: the mouse is the primary pointer
+// (buttons 0 left, 1 right, 2 middle; positions with the origin at the
+// bottom left) and gives the motion axes and the scroll wheel; fingers are
+// touches with phases; keys are held by their lower-case SDL names ("up",
+// "w", "space", "left shift"); Escape, the Android back key and a gamepad's
+// Back button are the Back key; a gamepad drives the vehicle (left stick
+// steers, right trigger accelerates, left trigger brakes, A is the handbrake).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+namespace eng {
+class Input;
+class Log;
+}  // namespace eng
+
+namespace eng::sdl {
+
+class SdlInput {
+public:
+    explicit SdlInput(Log& log) : log_(log) {}
+    ~SdlInput();
+    SdlInput(const SdlInput&) = delete;
+    SdlInput& operator=(const SdlInput&) = delete;
+
+    // One event; width and height are the window's size in pixels.
+    void handle(const SDL_Event& event, Input& input, int width, int height);
+    // After the frame's events: the gamepad's sticks and triggers.
+    void finishEvents(Input& input);
+    void rumble();                                // a short buzz on every gamepad
+    static std::string keyName(SDL_Keycode key);  // "up", "w", "space", ...
+
+    static constexpr float kStickDeadZone = 0.15f;
+    static constexpr float kScrollPerNotch = 0.1f;  // axis "Mouse ScrollWheel" per wheel notch
+
+private:
+    void touch(const SDL_TouchFingerEvent& e, Input& input, int width, int height);
+    int fingerNumber(SDL_FingerID finger, bool create);
+
+    Log& log_;
+    std::vector<SDL_GameController*> pads_;
+    std::map<SDL_FingerID, int> fingers_;  // SDL's finger ids to small numbers, lowest free first
+    bool padDriving_ = false;
+};
+
+}  // namespace eng::sdl

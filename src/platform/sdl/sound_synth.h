@@ -1,0 +1,21 @@
+// The game's sounds, synthesised at start-up: no sound files ship.
+//
+// One clip for each of the engine's standard clip names (audio.h), exactly
+// as long as the table says, so the windowed game and the headless one time
+// their sounds alike. Mono float samples at kSampleRate. The car alarm, the
+// turntable and the engine note loop without a click.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/audio.h"
+
+namespace eng::sdl {
+
+inline constexpr int kSampleRate = 44100;
+
+std::vector<AudioClip> synthesiseGameSounds();  // every standard clip
+AudioClip synthesise(std::string_view name);    // one standard clip by name; no samples when unknown
+
+}  // namespace eng::sdl

@@ -1,0 +1,69 @@
+// Drawing 2D things into Dear ImGui draw lists: icon textures by name,
+// text boxes with the nine alignments and word wrap, tinted and partly
+// filled quads, and an affine transform applied to what was just drawn
+// (rotated widgets, the overlay's drawing matrix).
+//
+// All coordinates here are overlay pixels: origin at the top left, y down.
+#pragma once
+
+#include <array>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include <imgui.h>
+
+#include "platform/image.h"
+#include "platform/math.h"
+#include "platform/sdl/font_cache.h"
+#include "platform/sdl/icon_art.h"
+#include "platform/text_style.h"
+
+namespace eng {
+class Resources;
+class Log;
+}  // namespace eng
+
+namespace eng::sdl {
+
+class UiPainter {
+public:
+    UiPainter(Resources& resources, Log& log);
+    bool createTextures();            // needs the GL context; false (logged) on failure
+    void destroyTextures();
+    FontCache& fonts() { return fonts_; }
+
+    // The texture for a name ("heart", "steering_wheel" ...); plain white when unknown.
+    ImTextureID texture(std::string_view name, bool* known = nullptr) const;
+    ImTextureID white() const { return whiteTexture_; }
+
+    // A textured quad filling rect (uv 0..1 across it), tinted.
+    void quad(ImDrawList& list, const Rect& rect, ImTextureID texture, Color tint) const;
+    // The same with an image's fill: horizontal, vertical or radial, by amount.
+    void filledQuad(ImDrawList& list, const Rect& rect, ImTextureID texture, Color tint, FillMethod method,
+                    int origin, bool clockwise, float amount) const;
+    // Text laid out in rect by the style: alignment, wrap at the width, font and size.
+    void textBox(ImDrawList& list, const Rect& rect, std::string_view text, const TextStyle& style);
+    // Maps every vertex added to the list since firstVertex through m.
+    static void transformSince(ImDrawList& list, int firstVertex, const Mat3& m);
+    // Rotation about a pivot, positive clockwise on the y-down screen (as Overlay's).
+    static Mat3 rotationAbout(float degreesClockwise, Vec2 pivot);
+
+    static ImU32 packColor(Color c);
+
+private:
+    struct FontChoice {
+        std::string file;
+        bool bold = false;  // the file's face is bold already
+    };
+    const FontChoice& fontFor(const std::string& resourcePath, bool wantBold);
+
+    Resources& resources_;
+    Log& log_;
+    FontCache fonts_;
+    std::array<ImTextureID, kIconCount> icons_{};
+    ImTextureID whiteTexture_ = nullptr;
+    std::map<std::pair<std::string, bool>, FontChoice> fontChoices_;
+};
+
+}  // namespace eng::sdl

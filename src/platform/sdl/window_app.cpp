@@ -1,0 +1,65 @@
+#include "platform/sdl/window_app.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include <SDL.h>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/sdl/game_window.h"
+
+namespace eng::sdl {
+
+namespace {
+constexpr float kMaxFrameTime = 0.1f;  // a long stall (loading, a debugger) is not a leap in the game
+constexpr float kFirstFrameTime = 1.0f / 60.0f;
+}  // namespace
+
+bool displayAvailable() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
+    // The variable may name a display that is gone: try to reach it.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool real = driver && (std::string(driver) == "x11" || std::string(driver) == "wayland");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return real;
+}
+
+int runWindowed(Engine& engine, const WindowOptions& options, const std::function<bool(Engine&)>& beforeFrame) {
+    GameWindow window(engine);
+    if (!window.open(options)) return 3;
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    int frames = 0;
+    while (!engine.quitRequested() && (options.frames < 0 || frames < options.frames)) {
+        if (!window.pumpEvents()) break;
+        if (beforeFrame && !beforeFrame(engine)) break;
+        if (engine.quitRequested()) break;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        float dt = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(frequency));
+        last = now;
+        if (frames == 0) dt = kFirstFrameTime;
+        if (options.fixedDeltaTime > 0) dt = options.fixedDeltaTime;
+        window.frame(std::clamp(dt, 0.0f, kMaxFrameTime));
+        ++frames;
+    }
+    int code = engine.exitCode();
+    if (!options.screenshot.empty() && !window.screenshot(options.screenshot)) code = std::max(code, 1);
+    window.close();
+    return code;
+}
+
+bool saveScreenshot(Engine& engine, const std::string& file) {
+    auto* window = dynamic_cast<GameWindow*>(engine.frameBackend());
+    if (!window) {
+        engine.log().error("screenshot " + file + ": no window is open");
+        return false;
+    }
+    return window->screenshot(file);
+}
+
+}  // namespace eng::sdl

@@ -1,0 +1,104 @@
+// The windowed game in a real window (under Xvfb in CI): the fixture scene
+// drawn for 120 frames, then its screenshot checked for a real picture.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/rendering.h"
+#include "platform/scene_object.h"
+#include "platform/sdl/window_app.h"
+
+namespace {
+
+const std::filesystem::path kFixtures = std::filesystem::path(PARKING_TEST_DIR) / "fixtures" / "sdl";
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    bool load(const std::string& file) {
+        int channels = 0;
+        unsigned char* data = stbi_load(file.c_str(), &width, &height, &channels, 3);
+        if (!data) return false;
+        rgb.assign(data, data + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+        stbi_image_free(data);
+        return true;
+    }
+    // Mean colour of a box given in pixels from the top left.
+    eng::Vec3 mean(int x0, int y0, int x1, int y1) const {
+        eng::Vec3 sum{0, 0, 0};
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3];
+                sum += eng::Vec3(p[0], p[1], p[2]);
+            }
+        return sum / static_cast<float>((x1 - x0) * (y1 - y0));
+    }
+    eng::Vec3 at(eng::Vec2 bottomLeft) const {
+        const int x = static_cast<int>(bottomLeft.x), y = height - 1 - static_cast<int>(bottomLeft.y);
+        return mean(x - 1, y - 1, x + 2, y + 2);
+    }
+};
+
+float difference(eng::Vec3 a, eng::Vec3 b) {
+    const eng::Vec3 d = glm::abs(a - b);
+    return d.x + d.y + d.z;
+}
+
+class Windowed : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);  // a machine without a sound card still opens a device
+        if (!eng::sdl::displayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+    }
+};
+
+TEST_F(Windowed, FixtureSceneScreenshotIsARealPicture) {
+    eng::EngineConfig config;
+    config.assetDir = kFixtures / "assets";
+    eng::Engine engine(config);
+    engine.log().setConsole(false);
+    engine.rendering().setQualityLevel(3);
+    engine.rendering().fog = {true, eng::FogMode::Linear, engine.rendering().horizonColor, 0.01f, 40, 260};
+    engine.loadSceneFile(kFixtures / "window_scene.json");
+
+    const std::string shot = (std::filesystem::temp_directory_path() / "parking_window_test.png").string();
+    std::filesystem::remove(shot);
+    eng::sdl::WindowOptions options;
+    options.vsync = false;
+    options.frames = 120;
+    options.fixedDeltaTime = 1.0f / 60.0f;
+    options.openUrls = false;
+    options.screenshot = shot;
+    ASSERT_EQ(eng::sdl::runWindowed(engine, options), 0);
+
+    Picture pic;
+    ASSERT_TRUE(pic.load(shot)) << shot;
+    ASSERT_EQ(pic.width, 1280);
+    ASSERT_EQ(pic.height, 720);
+
+    const eng::Vec3 sky = pic.mean(300, 125, 420, 165);
+    const eng::Vec3 ground = pic.mean(440, 560, 540, 600);
+    const eng::Vec3 button = pic.mean(1090, 600, 1120, 660);  // the PARK button's plate, left of its text
+    EXPECT_GT(difference(sky, ground), 60.0f) << "sky and ground look alike";
+    EXPECT_GT(difference(sky, button), 60.0f) << "the HUD button does not show";
+    EXPECT_GT(difference(ground, button), 60.0f) << "the HUD button does not show";
+    EXPECT_GT(sky.z, sky.x) << "the sky is not blue";
+
+    // The renderer and the camera's own projection agree: the car's red body
+    // shows where worldToScreenPoint says it is.
+    engine.loadSceneFile(kFixtures / "window_scene.json");
+    engine.setScreenSize(1280, 720);
+    const auto* camera = eng::Camera::mainCamera(engine);
+    ASSERT_NE(camera, nullptr);
+    const eng::Vec3 body = pic.at(eng::Vec2(camera->worldToScreenPoint({0.5f, 0.8f, -2.0f})));
+    EXPECT_GT(body.x, body.y + 40) << "no red body where the camera projects it";
+    EXPECT_GT(body.x, body.z + 40) << "no red body where the camera projects it";
+}
+
+}  // namespace
