@@ -91,6 +91,7 @@ protected:
 struct Child {
     pid_t pid = -1;
     int readEnd = -1;
+    std::int32_t lastRead = 0;
 
     template <typename Body>
     static Child start(Body body) {
@@ -116,10 +117,16 @@ struct Child {
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
-        std::int32_t last = 0, value = 0;
+        std::int32_t last = lastRead, value = 0;
         while (read(readEnd, &value, sizeof value) == sizeof value) last = value;
         close(readEnd);
         return last;
+    }
+
+    // Blocks until the child has sent its first number, so that a kill that
+    // follows lands while it is saving, however slow the machine.
+    void waitForFirstNumber() {
+        if (read(readEnd, &lastRead, sizeof lastRead) != sizeof lastRead) lastRead = 0;
     }
 
     // Waits for the child to end by itself; its exit code.
@@ -356,6 +363,7 @@ TEST_F(ProgressStoreTest, KillDuringAStormOfSavesLeavesAConsistentFile) {
                 sendInt(fd, counter);
             }
         });
+        child.waitForFirstNumber();
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 4000));
         const std::int32_t reported = child.killAndReap();
 
