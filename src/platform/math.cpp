@@ -6,7 +6,12 @@
 namespace eng {
 
 Quat fromEuler(Vec3 degrees) {
-    return angleAxis(degrees.y, kUp) * angleAxis(degrees.x, kRight) * angleAxis(degrees.z, kForward);
+    // Most turns are about one axis (a yaw): skip the identity factors.
+    Quat q(1, 0, 0, 0);
+    if (degrees.y != 0) q = glm::angleAxis(glm::radians(degrees.y), kUp);
+    if (degrees.x != 0) q = q * glm::angleAxis(glm::radians(degrees.x), kRight);
+    if (degrees.z != 0) q = q * glm::angleAxis(glm::radians(degrees.z), kForward);
+    return q;
 }
 
 static float wrap360(float degrees) {
