@@ -1,0 +1,149 @@
+#include "play/game_play_controller.h"
+
+#include "hazards/rotating_platform.h"
+#include "platform/animator.h"
+#include "platform/component_type.h"
+#include "platform/engine.h"
+#include "platform/program_start.h"
+#include "platform/rigidbody.h"
+#include "platform/scene_object.h"
+#include "platform/text.h"
+#include "play/canvas_controller.h"
+#include "play/radial_slider.h"
+
+int GamePlayController::RequiredTargets = 0;
+int GamePlayController::TargetsReached = 0;
+bool GamePlayController::isSuccess = false;
+bool GamePlayController::isFailed = false;
+bool GamePlayController::IsRedialShow = false;
+int GamePlayController::Chances = 3;
+bool GamePlayController::isReverse = false;
+bool GamePlayController::isFrontParking = false;
+std::string GamePlayController::abc =
+    "Park better, you have to park inside the yellow box and follow the dirrection shown.";
+PROGRAM_START(GamePlayController::RequiredTargets = 0);
+PROGRAM_START(GamePlayController::TargetsReached = 0);
+PROGRAM_START(GamePlayController::isSuccess = false);
+PROGRAM_START(GamePlayController::isFailed = false);
+PROGRAM_START(GamePlayController::IsRedialShow = false);
+PROGRAM_START(GamePlayController::Chances = 3);
+PROGRAM_START(GamePlayController::isReverse = false);
+PROGRAM_START(GamePlayController::isFrontParking = false);
+PROGRAM_START(GamePlayController::abc =
+                  "Park better, you have to park inside the yellow box and follow the dirrection shown.");
+// The turntable's flag lives with the turntable; its reset sits here until
+// the turntable component has a source file of its own.
+PROGRAM_START(RotatingPlatform::IsRotatingPlatform = false);
+
+namespace {
+constexpr float kParkingTolerance = 1.0f;  // world units from the box centre, in x and in z, bounds included
+}
+
+void GamePlayController::start() {
+    TargetsReached = 0;
+    Chances = 3;
+    isSuccess = false;
+    isFailed = false;
+    isReverse = false;
+    MainPlayer = engine().findWithTag("Player");
+    parkingSign = engine().find("ParkingLevelComplete");
+    if (RedialImage) RedialImage->setActive(false);
+    if (Warning) Warning->setActive(false);
+}
+
+eng::Rigidbody* GamePlayController::playerBody() const {
+    return MainPlayer && !MainPlayer->destroyed() ? MainPlayer->getComponent<eng::Rigidbody>() : nullptr;
+}
+
+void GamePlayController::ParkingGear() {
+    if (!parkingSign) return;
+    const eng::Vec3 sign = parkingSign->transform().position();
+    bool inBox = false;
+    if (MainPlayer && !MainPlayer->destroyed()) {
+        // Ground axes only: the height and the heading of the vehicle do not matter.
+        const eng::Vec3 p = MainPlayer->transform().position();
+        inBox = sign.x - kParkingTolerance <= p.x && p.x <= sign.x + kParkingTolerance &&
+                sign.z - kParkingTolerance <= p.z && p.z <= sign.z + kParkingTolerance;
+    }
+    if (inBox && isReverse) {
+        IsRedialShow = true;
+        if (RedialImage) RedialImage->setActive(true);
+        if (eng::Rigidbody* body = playerBody()) body->isKinematic = true;
+        return;
+    }
+    if (!isReverse && isFrontParking) {
+        if (Warning) Warning->setActive(true);
+        startRoutine("autostringfn", autostringfn());
+    }
+}
+
+void GamePlayController::WarningDisable() {
+    if (Warning) Warning->setActive(false);
+    stopRoutine("autostringfn");
+    if (AutoText) AutoText->text = "";
+}
+
+eng::Routine GamePlayController::autostringfn() {
+    // Types onto whatever the text holds already, one character every 0.1 s.
+    const std::string message = abc;
+    for (const char c : message) {
+        if (AutoText) AutoText->text += c;
+        co_await eng::WaitForSeconds{0.1f};
+    }
+}
+
+void GamePlayController::update() {
+    // The button pulses while the rear is in the box.
+    if (ParkGairBtn) {
+        eng::Animator* pulse = ParkGairBtn->getComponent<eng::Animator>();
+        if (isReverse) {
+            if (pulse) pulse->setEnabled(true);
+        } else {
+            if (pulse) pulse->setEnabled(false);
+            ParkGairBtn->transform().setLocalScale({1, 1, 1});
+        }
+    }
+
+    // Success is judged before failure: a gauge that fills in the tick the
+    // last chance goes still wins the level.
+    if (!isSuccess && parkingSign && RadialSlider::angle == 1.0f) {
+        if (RedialImage) RedialImage->setActive(false);
+        if (MainCanvas) MainCanvas->OnLevelComplete();
+        isSuccess = true;
+    }
+    if (!isFailed && Chances <= 0) {
+        if (MainCanvas) MainCanvas->OnGameOver();
+        isFailed = true;
+    }
+
+    // The park-gear freeze lasts only to this tick; a pause holds the
+    // vehicle for as long as it lasts.
+    if (eng::Rigidbody* body = playerBody()) {
+        if (CanvasController::isPaused) {
+            if (!body->isKinematic) body->isKinematic = true;
+        } else if (body->isKinematic && !isFailed && !RotatingPlatform::IsRotatingPlatform) {
+            body->isKinematic = false;
+        }
+    }
+}
+
+EXPORT_COMPONENT(GamePlayController, [](eng::TypeBuilder<GamePlayController>& t) {
+    t.staticField("RequiredTargets", &GamePlayController::RequiredTargets);
+    t.staticField("TargetsReached", &GamePlayController::TargetsReached);
+    t.staticField("isSuccess", &GamePlayController::isSuccess);
+    t.staticField("isFailed", &GamePlayController::isFailed);
+    t.staticField("IsRedialShow", &GamePlayController::IsRedialShow);
+    t.staticField("Chances", &GamePlayController::Chances);
+    t.staticField("isReverse", &GamePlayController::isReverse);
+    t.staticField("isFrontParking", &GamePlayController::isFrontParking);
+    t.staticField("abc", &GamePlayController::abc);
+    t.field("RedialImage", &GamePlayController::RedialImage);
+    t.field("MainCanvas", &GamePlayController::MainCanvas);
+    t.field("MainPlayer", &GamePlayController::MainPlayer);
+    t.field("parkingSign", &GamePlayController::parkingSign);
+    t.field("Warning", &GamePlayController::Warning);
+    t.field("AutoText", &GamePlayController::AutoText);
+    t.field("ParkGairBtn", &GamePlayController::ParkGairBtn);
+    t.operation("ParkingGear", &GamePlayController::ParkingGear);
+    t.operation("WarningDisable", &GamePlayController::WarningDisable);
+});

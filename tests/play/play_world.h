@@ -1,0 +1,74 @@
+// A fresh program with the play fixtures' build order: 0 a main menu that
+// holds the ad manager, 1 and 2 empty stand-ins, 3 a bare gameplay level
+// (tests/fixtures/play/assets/scenes/level.json).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/component_type.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/program_start.h"
+#include "platform/progress_store.h"
+#include "platform/rigidbody.h"
+#include "platform/scene_object.h"
+
+namespace play_test {
+
+inline eng::EngineConfig freshProgram() {
+    eng::resetProgramState();
+    eng::EngineConfig config;
+    config.assetDir = PARKING_TEST_DIR "/fixtures/play/assets";
+    return config;
+}
+
+struct PlayWorld {
+    eng::Engine engine{freshProgram()};
+    float frameTime = 1.0f / 60.0f;
+
+    PlayWorld() { engine.log().setConsole(false); }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine.runFrame(frameTime);
+    }
+    // The main menu first, as the game starts, then the gameplay scene.
+    void startLevel(int level) {
+        engine.store().setInt("level", level);
+        ASSERT_TRUE(engine.loadSceneNow(0));
+        frames(1);
+        ASSERT_TRUE(engine.loadSceneNow(3));
+        frames(1);
+    }
+    eng::SceneObject& object(const std::string& path) {
+        eng::SceneObject* o = engine.findByPath(path);
+        if (!o) throw std::runtime_error("no object " + path);
+        return *o;
+    }
+    bool shown(const std::string& path) { return object(path).activeInHierarchy(); }
+    template <class T>
+    T& component(const std::string& path) {
+        T* c = object(path).getComponent<T>();
+        if (!c) throw std::runtime_error("no component on " + path);
+        return *c;
+    }
+    eng::Rigidbody& car() { return component<eng::Rigidbody>("Player"); }
+    // Puts the stand-in car at rest with its centre at (x, z), facing +z (yaw 0) or -z (yaw 180).
+    void placeCar(float x, float z, float yaw = 0) {
+        eng::SceneObject& p = object("Player");
+        p.transform().setPositionAndRotation({x, 0.6f, z}, eng::fromEuler({0, yaw, 0}));
+        car().setVelocity({0, 0, 0});
+    }
+    // The ad manager's operations named in the log since a mark, in order.
+    std::vector<std::string> adCallsSince(std::uint64_t mark) {
+        std::vector<std::string> out;
+        for (const eng::LogLine& l : engine.log().linesSince(mark))
+            if (l.text.starts_with("AdsManager.")) out.push_back(l.text.substr(11));
+        return out;
+    }
+    std::uint64_t mark() { return engine.log().nextSerial(); }
+};
+
+}  // namespace play_test
