@@ -1,0 +1,13 @@
+#include "hazards/hurdles_collision_script.h"
+
+#include "hazards/collision_enabling_script.h"
+#include "hazards/hazard_tags.h"
+#include "platform/collider.h"
+#include "platform/component_type.h"
+
+void HurdlesCollisionScript::onCollisionEnter(const eng::Collision& collision) {
+    if (CollisionEnablingScript::CollisionEnabled && hazards::isPlayer(collision.gameObject()))
+        CollisionEnablingScript::loseChance(engine());
+}
+
+EXPORT_COMPONENT(HurdlesCollisionScript, [](eng::TypeBuilder<HurdlesCollisionScript>&) {});

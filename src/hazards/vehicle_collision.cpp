@@ -1,0 +1,35 @@
+#include "hazards/vehicle_collision.h"
+
+#include "hazards/collision_enabling_script.h"
+#include "hazards/hazard_tags.h"
+#include "platform/collider.h"
+#include "platform/component_type.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/scene_object.h"
+#include "play/canvas_controller.h"
+
+void VehicleCollision::start() {
+    MainCanvas = engine().find(hazards::kCanvasName);
+    if (!MainCanvas || !MainCanvas->getComponent<CanvasController>())
+        engine().log().warning(
+            "VehicleCollision: no CanvasController on \"KatoCanvas\"; fail zones cannot end the level");
+}
+
+void VehicleCollision::onTriggerEnter(eng::Collider& other) {
+    if (IsGameOver || !other.gameObject().compareTag(hazards::kGameOverTag)) return;
+    // The canvas may have gone since the first frame; then the failure has nowhere to go.
+    if (MainCanvas && !MainCanvas->destroyed())
+        if (CanvasController* flow = MainCanvas->getComponent<CanvasController>()) flow->OnGameOver();
+    IsGameOver = true;
+}
+
+void VehicleCollision::onCollisionEnter(const eng::Collision& collision) {
+    if (collision.gameObject().compareTag(hazards::kTrafficCarTag) && CollisionEnablingScript::CollisionEnabled)
+        CollisionEnablingScript::loseChance(engine());
+}
+
+EXPORT_COMPONENT(VehicleCollision, [](eng::TypeBuilder<VehicleCollision>& t) {
+    t.field("MainCanvas", &VehicleCollision::MainCanvas);
+    t.field("IsGameOver", &VehicleCollision::IsGameOver);
+});
