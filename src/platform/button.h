@@ -42,6 +42,7 @@ struct FieldValue<ButtonBinding, void> {
     static void read(ButtonBinding& v, const nlohmann::json& j, ReferenceResolver& r);
     static nlohmann::json write(const ButtonBinding& v);
     static SceneObject* object(const ButtonBinding& v, int) { return v.target; }
+    static void forget(ButtonBinding& v, const DyingSet& dying) { FieldValue<SceneObject*>::forget(v.target, dying); }
 };
 
 class Button : public Component {

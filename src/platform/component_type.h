@@ -33,6 +33,8 @@ struct FieldInfo {
     std::function<nlohmann::json(const Component*)> get;
     // For reference fields: the object referred to (element i of an array), else null.
     std::function<SceneObject*(const Component*, int index)> referenced;
+    // For reference fields: sets to null whatever points into the dying set.
+    std::function<void(Component*, const DyingSet&)> forget;
     bool isStatic = false;  // a class-level field: the component pointer is ignored
 };
 
@@ -89,10 +91,14 @@ public:
             FieldValue<M>::read(static_cast<T*>(c)->*member, j, r);
         };
         info.get = [member](const Component* c) { return FieldValue<M>::write(static_cast<const T*>(c)->*member); };
-        if constexpr (FieldValue<M>::isReference)
+        if constexpr (FieldValue<M>::isReference) {
             info.referenced = [member](const Component* c, int index) {
                 return FieldValue<M>::object(static_cast<const T*>(c)->*member, index);
             };
+            info.forget = [member](Component* c, const DyingSet& dying) {
+                FieldValue<M>::forget(static_cast<T*>(c)->*member, dying);
+            };
+        }
         type_.fields.push_back(std::move(info));
         return *this;
     }

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/audio.h"
+#include "platform/component_type.h"
 #include "platform/silent_audio.h"
 #include "platform/device.h"
 #include "platform/headless_device.h"
@@ -188,6 +190,7 @@ void Engine::awakenLoaded(Scene& scene) {
 void Engine::unloadActiveScene() {
     for (auto& root : active_->roots) destroyNow(*root);
     finishFrame();
+    forgetReferencesTo(active_->rootList(), {});  // survivors may point into the old scene
     active_->roots.clear();
 }
 
@@ -540,6 +543,7 @@ void Engine::finishFrame() {
             if (c->awoken_) safely(*c, "onDestroy", [&] { c->onDestroy(); });
             c->destroyed_ = true;
         }
+        forgetReferencesTo(objects, comps);
         sweepDestroyed();
         for (Component* c : comps) {
             if (c->object_->destroyed_) continue;  // freed with its object below
@@ -557,6 +561,30 @@ void Engine::finishFrame() {
         }
     }
     sweepDestroyed();
+}
+
+void Engine::forgetReferencesTo(const std::vector<SceneObject*>& objects, const std::vector<Component*>& comps) {
+    // Designer fields of the survivors that point at what goes now become
+    // null, as a player would expect of a destroyed object.
+    struct Dying : DyingSet {
+        std::unordered_set<const void*> items;
+        bool contains(const void* p) const override { return items.count(p) > 0; }
+    } dying;
+    std::vector<SceneObject*> stack(objects.begin(), objects.end());
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        dying.items.insert(o);
+        for (const auto& c : o->components_) dying.items.insert(static_cast<const Component*>(c.get()));
+        stack.insert(stack.end(), o->childList_.begin(), o->childList_.end());
+    }
+    for (Component* c : comps) dying.items.insert(static_cast<const Component*>(c));
+    if (dying.items.empty()) return;
+    for (Component* c : components_) {
+        if (c->destroyed_) continue;
+        for (const FieldInfo& f : c->type().fields)
+            if (f.forget) f.forget(c, dying);
+    }
 }
 
 void Engine::sweepDestroyed() {

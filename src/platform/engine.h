@@ -160,6 +160,7 @@ private:
     void logCallbackError(Component& component, const char* what, const char* error);
     void finishFrame();
     void sweepDestroyed();
+    void forgetReferencesTo(const std::vector<SceneObject*>& objects, const std::vector<Component*>& components);
     void destroyNow(SceneObject& object);
     void unloadActiveScene();
     void readBuildOrder();

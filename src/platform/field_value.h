@@ -36,6 +36,13 @@ public:
 
 std::string objectPath(const SceneObject* object);  // "Root/Child/Leaf", or "" for null
 
+// What is being freed at the end of a frame: reference fields that point at
+// it are set to null, so no component is left holding a dangling pointer.
+struct DyingSet {
+    virtual ~DyingSet() = default;
+    virtual bool contains(const void* objectOrComponent) const = 0;
+};
+
 // Helpers for the conversions.
 [[noreturn]] void fieldTypeError(const char* expected, const nlohmann::json& got);
 float jsonNumber(const nlohmann::json& j);
@@ -157,6 +164,9 @@ struct FieldValue<SceneObject*> {
         return objectPath(v);
     }
     static SceneObject* object(SceneObject* v, int) { return v; }
+    static void forget(SceneObject*& v, const DyingSet& dying) {
+        if (v && dying.contains(v)) v = nullptr;
+    }
 };
 
 // A component reference names the object; the field takes the first
@@ -179,6 +189,9 @@ struct FieldValue<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         return objectPath(&v->gameObject());
     }
     static SceneObject* object(T* v, int) { return v ? &v->gameObject() : nullptr; }
+    static void forget(T*& v, const DyingSet& dying) {
+        if (v && dying.contains(static_cast<const Component*>(v))) v = nullptr;
+    }
 };
 
 template <class T>
@@ -195,6 +208,10 @@ struct FieldValue<std::vector<T>> {
         nlohmann::json out = nlohmann::json::array();
         for (const T& e : v) out.push_back(FieldValue<T>::write(e));
         return out;
+    }
+    static void forget(std::vector<T>& v, const DyingSet& dying) {
+        if constexpr (isReference)
+            for (T& e : v) FieldValue<T>::forget(e, dying);
     }
     static SceneObject* object(const std::vector<T>& v, int index) {
         if constexpr (isReference) {

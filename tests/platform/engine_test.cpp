@@ -263,6 +263,27 @@ TEST_F(EngineTest, DestroyTakesEffectAtTheEndOfTheFrame) {
     EXPECT_EQ(engine.findObjectsOfType<ProbeComponent>(true).size(), 3u);
 }
 
+TEST_F(EngineTest, ReferencesToDestroyedObjectsBecomeNull) {
+    engine.loadSceneFile(fixtures + "lifecycle.json");
+    ProbeComponent* root = probe("Root");
+    engine.destroy(*engine.findByPath("Root/Child"));
+    engine.destroy(*engine.findByPath("FromPrefab"));
+    EXPECT_NE(root->target, nullptr);  // still there until the end of the frame
+    engine.runFrame(0.02f);
+    EXPECT_EQ(root->target, nullptr);
+}
+
+TEST(EngineScenes, SurvivorsForgetObjectsOfTheUnloadedScene) {
+    eng::Engine engine(fixtureAssets());
+    engine.log().setConsole(false);
+    ASSERT_TRUE(engine.loadSceneNow(0));
+    ProbeComponent* keeper = engine.find("Keeper")->getComponent<ProbeComponent>();
+    keeper->target = engine.find("Local");
+    engine.dontDestroyOnLoad(*engine.find("Keeper"));
+    ASSERT_TRUE(engine.loadSceneNow(1));
+    EXPECT_EQ(keeper->target, nullptr);
+}
+
 TEST_F(EngineTest, ProgramStartResetsClassLevelFields) {
     ProbeComponent::shared = 99;
     eng::resetProgramState();
