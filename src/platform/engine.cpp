@@ -476,6 +476,15 @@ void Engine::forEachLive(F&& call) {
     }
 }
 
+template <class F>
+void Engine::forEachTicking(F&& call) {
+    // Ticks go only to components that have started: one enabled later in
+    // the frame waits for the next frame's start pass.
+    forEachLive([&call](Component& c) {
+        if (c.started_) call(c);
+    });
+}
+
 void Engine::runFrame(float unscaledDeltaTime) {
     // Time.
     time_.frameCount_++;
@@ -484,12 +493,18 @@ void Engine::runFrame(float unscaledDeltaTime) {
     time_.deltaTime_ = unscaledDeltaTime * time_.timeScale_;
     time_.time_ += time_.deltaTime_;
 
-    // First-frame calls for components that have not started.
-    forEachLive([this](Component& c) {
-        if (c.started_) return;
-        c.started_ = true;
-        safely(c, "start", [&] { c.start(); });
-    });
+    // First-frame calls for components that have not started. A start may
+    // enable other components, anywhere in the list: they start in this pass
+    // too, so every ticking component has had its start.
+    for (bool startedAny = true; startedAny;) {
+        startedAny = false;
+        forEachLive([this, &startedAny](Component& c) {
+            if (c.started_) return;
+            c.started_ = true;
+            startedAny = true;
+            safely(c, "start", [&] { c.start(); });
+        });
+    }
 
     // Fixed steps, as many as the game clock owes, capped.
     time_.fixedAccumulator_ += time_.deltaTime_;
@@ -502,22 +517,22 @@ void Engine::runFrame(float unscaledDeltaTime) {
         time_.fixedAccumulator_ -= Time::kFixedDeltaTime;
         time_.fixedTime_ += Time::kFixedDeltaTime;
         time_.inFixedStep_ = true;
-        forEachLive([this](Component& c) { safely(c, "fixedUpdate", [&] { c.fixedUpdate(); }); });
+        forEachTicking([this](Component& c) { safely(c, "fixedUpdate", [&] { c.fixedUpdate(); }); });
         physics_->step(Time::kFixedDeltaTime);
         time_.inFixedStep_ = false;
         ++steps;
     }
     lastFixedSteps_ = steps;
 
-    forEachLive([this](Component& c) { safely(c, "update", [&] { c.update(); }); });
+    forEachTicking([this](Component& c) { safely(c, "update", [&] { c.update(); }); });
     runRoutines();
     runInvocations();
-    forEachLive([this](Component& c) { safely(c, "lateUpdate", [&] { c.lateUpdate(); }); });
+    forEachTicking([this](Component& c) { safely(c, "lateUpdate", [&] { c.lateUpdate(); }); });
 
     if (backend_) backend_->render(*this);
     if (backend_) backend_->beginOverlay(*this);
     overlay_->beginFrame(screenWidth_, screenHeight_);
-    forEachLive([this](Component& c) { safely(c, "onGUI", [&] { c.onGUI(); }); });
+    forEachTicking([this](Component& c) { safely(c, "onGUI", [&] { c.onGUI(); }); });
     overlay_->endFrame();
     if (backend_) backend_->endOverlay(*this);
 

@@ -155,7 +155,8 @@ private:
     void runRoutines();
     void runInvocations();
     void cancelInvokesOf(Component& component);
-    template <class F> void forEachLive(F&& call);  // each active and enabled component, in creation order
+    template <class F> void forEachLive(F&& call);     // each active and enabled component, in creation order
+    template <class F> void forEachTicking(F&& call);  // the same, once started
     template <class F> void safely(Component& component, const char* what, F&& call);  // logs what a callback throws
     void logCallbackError(Component& component, const char* what, const char* error);
     void finishFrame();

@@ -20,12 +20,16 @@ public:
     std::string label = "probe";
     int count = 0;
     eng::SceneObject* target = nullptr;
+    ProbeComponent* wake = nullptr;  // enabled by this probe's start
     static int shared;
 
     void note(const std::string& what) { journal.push_back(label + "." + what); }
     void awake() override { note("awake"); }
     void onEnable() override { note("onEnable"); }
-    void start() override { note("start"); }
+    void start() override {
+        note("start");
+        if (wake) wake->setEnabled(true);
+    }
     void fixedUpdate() override { note("fixedUpdate"); }
     void update() override { note("update"); }
     void lateUpdate() override { note("lateUpdate"); }
@@ -162,6 +166,16 @@ TEST_F(EngineTest, DisabledComponentGetsNoTicksAndReEnablingCallsOnEnable) {
     engine.runFrame(0.02f);
     EXPECT_TRUE(of("root").empty());
     root->setEnabled(true);
+    engine.runFrame(0.02f);
+    EXPECT_EQ(of("root"), (std::vector<std::string>{"onEnable", "start", "fixedUpdate", "update", "lateUpdate", "onGUI"}));
+}
+
+TEST_F(EngineTest, AComponentEnabledByAnotherStartsBeforeItsFirstTick) {
+    engine.loadSceneFile(fixtures + "lifecycle.json");
+    ProbeComponent* root = probe("Root");  // earlier in the list than the one that wakes it
+    root->setEnabled(false);
+    probe("Included")->wake = root;        // turns the root probe on in its start
+    journal.clear();
     engine.runFrame(0.02f);
     EXPECT_EQ(of("root"), (std::vector<std::string>{"onEnable", "start", "fixedUpdate", "update", "lateUpdate", "onGUI"}));
 }

@@ -1,0 +1,64 @@
+#include "play/time_calculation.h"
+
+#include "controls/game_mode_selection.h"
+#include "platform/component_type.h"
+#include "platform/engine.h"
+#include "platform/progress_store.h"
+#include "platform/scene_object.h"
+#include "platform/text.h"
+#include "play/canvas_controller.h"
+#include "play/game_play_controller.h"
+
+std::string TimeCalculation::clockText(int seconds) {
+    const int rest = seconds % 60;
+    return std::to_string(seconds / 60) + (rest < 10 ? ":0" : ":") + std::to_string(rest);
+}
+
+std::string TimeCalculation::bestTimeKey(int level) { return "BestTimeL" + std::to_string(level); }
+
+void TimeCalculation::start() {
+    const GameModeSelection* spawner = gameObject().getComponent<GameModeSelection>();
+    if (spawner && spawner->IsTesting) level = spawner->sample;
+    else level = engine().store().getInt("level");
+}
+
+void TimeCalculation::update() {
+    // The clock runs on after the win and after a failure; only the pause
+    // menu holds it.
+    if (!CanvasController::isPaused) {
+        TimeVal += engine().time().deltaTime();
+        TimeInt = static_cast<int>(TimeVal);
+        if (CurrentTime) CurrentTime->text = clockText(TimeInt);
+    }
+    if (once && GamePlayController::isSuccess) {
+        once = false;
+        recordFinish();
+    }
+}
+
+void TimeCalculation::recordFinish() {
+    eng::ProgressStore& store = engine().store();
+    if (level >= 1 && level <= kLastTimedLevel) {
+        const std::string key = bestTimeKey(level);
+        BestTimeOfLevel = store.getInt(key);
+        // 0 is "no record": a win in under a second leaves the next win
+        // recording again, without a bonus.
+        if (BestTimeOfLevel > TimeInt || BestTimeOfLevel == 0) {
+            store.setInt(key, TimeInt);
+            store.save();
+        }
+    }
+    if (ThisLevelsTime) ThisLevelsTime->text = clockText(TimeInt);
+    if (BestTimeOfLevel > TimeInt) store.setInt("EarnedCoins", store.getInt("EarnedCoins") + kRecordBonus);
+    store.save();
+}
+
+EXPORT_COMPONENT(TimeCalculation, [](eng::TypeBuilder<TimeCalculation>& t) {
+    t.field("TimeVal", &TimeCalculation::TimeVal);
+    t.field("TimeInt", &TimeCalculation::TimeInt);
+    t.field("once", &TimeCalculation::once);
+    t.field("level", &TimeCalculation::level);
+    t.field("CurrentTime", &TimeCalculation::CurrentTime);
+    t.field("ThisLevelsTime", &TimeCalculation::ThisLevelsTime);
+    t.field("BestTimeOfLevel", &TimeCalculation::BestTimeOfLevel);
+});

@@ -1,0 +1,73 @@
+// A fresh program with one of the controls fixtures loaded, on a 1280 x 720
+// screen, with helpers to drive the pointer and touches frame by frame.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/program_start.h"
+#include "platform/recording_overlay.h"
+#include "platform/scene_object.h"
+
+namespace controls_test {
+
+inline eng::EngineConfig freshProgram() {
+    eng::resetProgramState();
+    return {};
+}
+
+struct ControlsWorld {
+    eng::Engine engine{freshProgram()};
+    float frameTime = 1.0f / 60.0f;
+
+    explicit ControlsWorld(const std::string& fixture) {
+        engine.log().setConsole(false);
+        engine.loadSceneFile(std::string(PARKING_TEST_DIR "/fixtures/controls/") + fixture);
+    }
+    ~ControlsWorld() { eng::resetProgramState(); }
+
+    void frames(int n = 1) {
+        for (int i = 0; i < n; ++i) engine.runFrame(frameTime);
+    }
+    eng::Input& input() { return engine.input(); }
+    eng::SceneObject& object(const std::string& path) {
+        eng::SceneObject* o = engine.findByPath(path);
+        if (!o) throw std::runtime_error("no object " + path);
+        return *o;
+    }
+    template <class T>
+    T& component(const std::string& path) {
+        T* c = object(path).getComponent<T>();
+        if (!c) throw std::runtime_error("no component on " + path);
+        return *c;
+    }
+    const eng::RecordingOverlay& overlay() { return dynamic_cast<const eng::RecordingOverlay&>(engine.overlay()); }
+    // The textures of that name drawn in the last frame.
+    std::vector<eng::OverlayCall> drawn(const std::string& texture) {
+        std::vector<eng::OverlayCall> out;
+        for (const eng::OverlayCall& c : overlay().lastFrame())
+            if (c.kind == eng::OverlayCall::Texture && c.texture == texture) out.push_back(c);
+        return out;
+    }
+    // One finger: it goes down, moves or lifts in the next frame.
+    void touch(eng::TouchPhase phase, eng::Vec2 at, int finger = 0) {
+        std::vector<eng::Touch> touches = engine.input().touches();
+        bool found = false;
+        for (eng::Touch& t : touches)
+            if (t.fingerId == finger) {
+                t.phase = phase;
+                t.position = at;
+                found = true;
+            }
+        if (!found) touches.push_back({finger, phase, at, {0, 0}});
+        engine.input().setTouches(std::move(touches));
+    }
+};
+
+}  // namespace controls_test

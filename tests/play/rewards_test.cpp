@@ -1,0 +1,394 @@
+// The vehicle placement, the body paint, the level clock and the rewards of
+// a won level: on the small fixture scene (tests/fixtures/rewards/) for the
+// rules, and on the game's own scenes for the real levels, vehicles and
+// paints.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "controls/change_vehicle_material.h"
+#include "controls/game_mode_selection.h"
+#include "platform/collider.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/material.h"
+#include "platform/program_start.h"
+#include "platform/progress_store.h"
+#include "platform/renderer.h"
+#include "platform/resources.h"
+#include "platform/scene_object.h"
+#include "platform/silent_audio.h"
+#include "platform/text.h"
+#include "play/canvas_controller.h"
+#include "play/game_play_controller.h"
+#include "play/radial_slider.h"
+#include "play/stars_and_rewards.h"
+#include "play/time_calculation.h"
+#include "vehicle/camera_manager.h"
+#include "vehicle/chase_camera.h"
+
+namespace {
+
+const char* const kFixtureAssets = PARKING_TEST_DIR "/fixtures/rewards/assets";
+const char* const kGameAssets = PARKING_TEST_DIR "/../assets";
+
+eng::EngineConfig freshProgram(const char* assets) {
+    eng::resetProgramState();
+    eng::EngineConfig config;
+    config.assetDir = assets;
+    return config;
+}
+
+struct RewardsWorld {
+    eng::Engine engine;
+
+    explicit RewardsWorld(const char* assets = kFixtureAssets) : engine(freshProgram(assets)) {
+        engine.log().setConsole(false);
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine.runFrame(1.0f / 60.0f);
+    }
+    void seconds(float s) { frames(static_cast<int>(std::lround(s * 60))); }
+    // The main menu first, as the game starts, then the gameplay scene's first frame.
+    void startLevel(int level, int vehicle = 1) {
+        engine.store().setInt("level", level);
+        engine.store().setInt("VehicleType", vehicle);
+        ASSERT_TRUE(engine.loadSceneNow(0));
+        frames(1);
+        retry();
+    }
+    void retry() {
+        ASSERT_TRUE(engine.loadSceneNow(3));
+        frames(1);
+    }
+    // Fills the gauge; the judge sees it at the next tick and the clock one tick later.
+    void win() {
+        RadialSlider::angle = 1;
+        frames(2);
+        ASSERT_TRUE(GamePlayController::isSuccess);
+    }
+    // Waits for the success dialog and its first frame.
+    void openDialog() {
+        frames(62);
+        ASSERT_TRUE(object("KatoCanvas/LevelComplete").activeInHierarchy());
+    }
+
+    eng::SceneObject& object(const std::string& path) {
+        eng::SceneObject* o = engine.findByPath(path);
+        if (!o) throw std::runtime_error("no object " + path);
+        return *o;
+    }
+    bool shown(const std::string& path) { return object(path).activeInHierarchy(); }
+    std::string text(const std::string& path) { return object(path).getComponent<eng::Text>()->text; }
+    TimeCalculation& clock() { return *object("GameLogic").getComponent<TimeCalculation>(); }
+    GameModeSelection& spawner() { return *object("GameLogic").getComponent<GameModeSelection>(); }
+    int coins() { return engine.store().getInt("EarnedCoins"); }
+    int starsShown() {
+        int n = 0;
+        for (const char* s : {"Star1", "Star2", "Star3"}) n += shown(std::string("KatoCanvas/LevelComplete/") + s);
+        return n;
+    }
+    int starSounds() {
+        const auto& history = dynamic_cast<eng::SilentAudio&>(engine.audio()).history();
+        return static_cast<int>(std::count_if(history.begin(), history.end(), [](const auto& s) { return s.clip == "star"; }));
+    }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The clock text, the star table and the paint table.
+
+TEST(Rewards, ClockTextIsMinutesAndTwoDigitSeconds) {
+    const std::vector<std::pair<int, std::string>> cases = {
+        {0, "0:00"}, {9, "0:09"}, {10, "0:10"}, {59, "0:59"}, {60, "1:00"}, {65, "1:05"}, {600, "10:00"}, {3600, "60:00"}, {3725, "62:05"}};
+    for (const auto& [seconds, shown] : cases) EXPECT_EQ(TimeCalculation::clockText(seconds), shown) << seconds;
+}
+
+TEST(Rewards, StarsFollowTheChancesLeft) {
+    const std::vector<std::pair<int, int>> cases = {{-1, 0}, {0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 3}, {6, 3}, {7, 0}};
+    for (const auto& [chances, stars] : cases) EXPECT_EQ(StarsAndRewards::starCount(chances), stars) << chances;
+}
+
+TEST(Rewards, CarDesignChoosesOneOfEightPaintsAndPaintOneOtherwise) {
+    const std::vector<std::pair<int, int>> cases = {{0, 1}, {1, 1}, {2, 2}, {5, 5}, {8, 8}, {9, 1}, {-1, 1}, {100, 1}};
+    for (const auto& [design, paint] : cases)
+        EXPECT_EQ(ChangeVehicleMaterial::paintPath(design), "CarMaterials/car_body " + std::to_string(paint)) << design;
+}
+
+TEST(Rewards, TheEightBodyPaintsAreDistinctMaterials) {
+    RewardsWorld w(kGameAssets);
+    std::set<std::tuple<float, float, float>> colours;
+    for (int design = 1; design <= 8; ++design) {
+        eng::Material* m = w.engine.resources().loadMaterial(ChangeVehicleMaterial::paintPath(design));
+        ASSERT_NE(m, nullptr) << design;
+        colours.insert({m->color.r, m->color.g, m->color.b});
+    }
+    EXPECT_EQ(colours.size(), 8u);
+}
+
+// ---------------------------------------------------------------------------
+// Placement.
+
+TEST(Rewards, TheStoredLevelAndVehicleAreSwitchedOnAndTheJudgeLast) {
+    struct Case { int level, vehicle; const char* root; const char* car; };
+    const std::vector<Case> cases = {
+        {3, 4, "Levels/Level3", "Player_Camaro"}, {1, 1, "Levels/Level1", "Player_odi"}, {2, 5, "Levels/Level2", "Player_Capris"},
+        {0, 0, nullptr, nullptr}, {4, 6, nullptr, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + ", vehicle " + std::to_string(c.vehicle));
+        RewardsWorld w;
+        w.engine.store().setInt("EarnedCoins", 120);
+        w.startLevel(c.level, c.vehicle);
+        for (const char* root : {"Levels/Level1", "Levels/Level2", "Levels/Level3"})
+            EXPECT_EQ(w.object(root).activeSelf(), c.root && std::string(c.root) == root) << root;
+        for (const char* car : GameModeSelection::kPlayerNames)
+            EXPECT_EQ(w.object(car).activeSelf(), c.car && std::string(c.car) == car) << car;
+        EXPECT_EQ(w.text("KatoCanvas/GamePlayGraphics/LevelLabel"), "Level " + std::to_string(c.level));
+        EXPECT_EQ(w.text("KatoCanvas/GamePlayGraphics/CoinsLabel"), "120");
+        EXPECT_EQ(w.spawner().currentLevel(), c.level);
+        EXPECT_EQ(w.spawner().vehicleType(), c.vehicle);
+        ASSERT_EQ(w.spawner().Players.size(), 5u);
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(w.spawner().Players[i], &w.object(GameModeSelection::kPlayerNames[i]));
+
+        eng::SceneObject& camera = w.object("MainCamera");
+        auto* chase = camera.getComponent<vehicle::ChaseCamera>();
+        EXPECT_TRUE(chase->enabled());
+        EXPECT_TRUE(camera.getComponent<vehicle::CameraManager>()->enabled());
+        EXPECT_EQ(chase->target, c.car ? &w.object(c.car) : nullptr);
+        // The judge started after the placement: it holds the vehicle that was switched on.
+        auto* judge = w.object("GameLogic").getComponent<GamePlayController>();
+        EXPECT_TRUE(judge->enabled());
+        EXPECT_EQ(judge->MainPlayer, c.car ? &w.object(c.car) : nullptr);
+    }
+}
+
+TEST(Rewards, TheTestSwitchesAreOffBeforeTheClockPicksItsLevel) {
+    RewardsWorld w;
+    w.engine.store().setInt("level", 5);
+    w.engine.store().setInt("VehicleType", 1);
+    ASSERT_TRUE(w.engine.loadSceneNow(3));
+    w.spawner().IsTesting = true;
+    w.spawner().sample = 7;
+    w.spawner().IsTruckTesting = true;
+    w.frames(1);
+    EXPECT_FALSE(w.spawner().IsTesting);
+    EXPECT_FALSE(w.spawner().IsTruckTesting);
+    EXPECT_EQ(w.clock().level, 5);
+}
+
+// ---------------------------------------------------------------------------
+// The clock and the rewards.
+
+TEST(Rewards, FirstWinRecordsTheTimeAndPays90CoinsWithTwoStars) {
+    RewardsWorld w;
+    w.startLevel(5);
+    w.seconds(3.5f);
+    w.win();
+    EXPECT_EQ(w.engine.store().getInt("BestTimeL5"), 3);
+    EXPECT_EQ(w.clock().BestTimeOfLevel, 0);
+    EXPECT_EQ(w.text("KatoCanvas/LevelComplete/ThisLevelsTime"), "0:03");
+    EXPECT_EQ(w.coins(), 0);  // no record to beat: no bonus
+
+    w.openDialog();
+    EXPECT_EQ(w.coins(), 90);
+    EXPECT_EQ(w.text("KatoCanvas/LevelComplete/TotalCoins"), "90");
+    EXPECT_EQ(w.starsShown(), 1);  // the first at once, with its sound
+    EXPECT_EQ(w.starSounds(), 1);
+    w.seconds(0.4f);
+    EXPECT_EQ(w.starsShown(), 1);
+    w.seconds(0.2f);
+    EXPECT_EQ(w.starsShown(), 2);
+    EXPECT_EQ(w.starSounds(), 2);
+    w.seconds(2);
+    EXPECT_EQ(w.starsShown(), 2);
+    EXPECT_EQ(w.starSounds(), 2);
+    EXPECT_EQ(w.coins(), 90);  // paid once
+}
+
+TEST(Rewards, AFasterSecondWinPaysTheRecordBonus) {
+    RewardsWorld w;
+    w.startLevel(7);
+    w.seconds(5.5f);
+    w.win();
+    w.openDialog();
+    ASSERT_EQ(w.engine.store().getInt("BestTimeL7"), 5);
+    ASSERT_EQ(w.coins(), 90);
+
+    w.retry();
+    w.seconds(2.5f);
+    w.win();
+    EXPECT_EQ(w.engine.store().getInt("BestTimeL7"), 2);
+    EXPECT_EQ(w.clock().BestTimeOfLevel, 5);
+    EXPECT_EQ(w.coins(), 140);
+    w.openDialog();
+    EXPECT_EQ(w.coins(), 230);
+    EXPECT_EQ(w.text("KatoCanvas/LevelComplete/TotalCoins"), "230");  // after both awards
+}
+
+TEST(Rewards, TheRecordAndTheBonusFollowTheStoredBest) {
+    struct Case { int stored; float play; int best; int bonus; };
+    const std::vector<Case> cases = {
+        {0, 3.5f, 3, 0},    // no record yet
+        {9, 4.5f, 4, 50},   // beaten
+        {4, 4.5f, 4, 0},    // equalled
+        {4, 6.5f, 4, 0},    // slower
+        {5, 0.5f, 0, 50},   // under a second: 0, which reads as no record
+        {0, 0.5f, 0, 0}};   // ... so the next win records again, without a bonus
+    for (const Case& c : cases) {
+        SCOPED_TRACE("stored " + std::to_string(c.stored) + ", played " + std::to_string(c.play));
+        RewardsWorld w;
+        w.engine.store().setInt("BestTimeL12", c.stored);
+        w.startLevel(12);
+        w.seconds(c.play);
+        w.win();
+        EXPECT_EQ(w.engine.store().getInt("BestTimeL12"), c.best);
+        EXPECT_EQ(w.coins(), c.bonus);
+    }
+}
+
+TEST(Rewards, OnlyLevelsOneToTwentyKeepABestTime) {
+    struct Case { int level; bool kept; };
+    for (const Case c : {Case{1, true}, Case{20, true}, Case{21, false}, Case{24, false}, Case{0, false}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        RewardsWorld w;
+        const std::string key = TimeCalculation::bestTimeKey(c.level);
+        w.engine.store().setInt(key, 99);  // a stray value never earns a bonus on an untimed level
+        w.startLevel(c.level);
+        w.seconds(2.5f);
+        w.win();
+        EXPECT_EQ(w.engine.store().getInt(key), c.kept ? 2 : 99);
+        EXPECT_EQ(w.clock().BestTimeOfLevel, c.kept ? 99 : 0);
+        EXPECT_EQ(w.text("KatoCanvas/LevelComplete/ThisLevelsTime"), "0:02");
+        EXPECT_EQ(w.coins(), c.kept ? 50 : 0);
+    }
+}
+
+TEST(Rewards, CoinsAndStarsFollowTheChancesLeft) {
+    struct Case { int chances, coins, stars; };
+    for (const Case c : {Case{0, 0, 0}, Case{1, 30, 1}, Case{2, 60, 1}, Case{3, 90, 2}, Case{6, 180, 3}}) {
+        SCOPED_TRACE("chances " + std::to_string(c.chances));
+        RewardsWorld w;
+        w.startLevel(22);
+        w.seconds(1.5f);
+        GamePlayController::Chances = c.chances;
+        w.win();
+        w.openDialog();
+        w.seconds(2);
+        EXPECT_EQ(w.coins(), c.coins);
+        EXPECT_EQ(w.text("KatoCanvas/LevelComplete/TotalCoins"), std::to_string(c.coins));
+        EXPECT_EQ(w.starsShown(), c.stars);
+        EXPECT_EQ(w.starSounds(), c.stars);
+    }
+}
+
+TEST(Rewards, PauseStopsTheClockAndAWinDoesNot) {
+    RewardsWorld w;
+    w.startLevel(3);
+    w.seconds(1.5f);
+    auto& flow = *w.object("KatoCanvas").getComponent<CanvasController>();
+    flow.OnPause();
+    const float atPause = w.clock().TimeVal;
+    EXPECT_NEAR(atPause, 1.5f + 1.0f / 60, 1e-3);
+    w.seconds(3);
+    EXPECT_EQ(w.clock().TimeVal, atPause);
+    EXPECT_EQ(w.text("KatoCanvas/GamePlayGraphics/CurrentTime"), "0:01");
+    flow.OnResume();
+    w.seconds(1);
+    EXPECT_EQ(w.clock().TimeInt, 2);
+    EXPECT_EQ(w.text("KatoCanvas/GamePlayGraphics/CurrentTime"), "0:02");
+
+    w.win();
+    EXPECT_EQ(w.engine.store().getInt("BestTimeL3"), 2);  // the pause did not count
+    w.seconds(2);
+    EXPECT_EQ(w.clock().TimeInt, 4);  // runs on after the win
+    EXPECT_EQ(w.engine.store().getInt("BestTimeL3"), 2);
+    EXPECT_EQ(w.text("KatoCanvas/LevelComplete/ThisLevelsTime"), "0:02");
+}
+
+TEST(Rewards, ARetryAfterAWinStartsTheClockAndTheRecordAfresh) {
+    RewardsWorld w;
+    w.startLevel(4);
+    w.seconds(3.5f);
+    w.win();
+    w.openDialog();
+    w.retry();  // the judge's flags are still those of the win until it starts again
+    EXPECT_TRUE(w.clock().once);
+    EXPECT_LT(w.clock().TimeVal, 0.1f);
+    EXPECT_EQ(w.engine.store().getInt("BestTimeL4"), 3);
+    EXPECT_EQ(w.coins(), 90);
+    w.seconds(1.5f);
+    w.win();
+    EXPECT_EQ(w.engine.store().getInt("BestTimeL4"), 1);
+    EXPECT_EQ(w.coins(), 140);
+}
+
+// ---------------------------------------------------------------------------
+// The game's own scenes.
+
+TEST(Rewards, TheGameplaySceneHoldsTwentyFourLevelsAndFivePaintedVehicles) {
+    RewardsWorld w(kGameAssets);
+    w.engine.store().setInt("CarDesign", 5);
+    w.startLevel(2, 2);
+    auto& spawner = w.spawner();
+    ASSERT_EQ(spawner.LevelObjects.size(), 24u);
+    for (int i = 0; i < 24; ++i) {
+        ASSERT_NE(spawner.LevelObjects[i], nullptr) << i;
+        EXPECT_EQ(spawner.LevelObjects[i]->parent(), spawner.LevelObjects[0]->parent());
+        EXPECT_EQ(spawner.LevelObjects[i]->activeSelf(), i == 1) << i;
+    }
+    EXPECT_EQ(w.text("KatoCanvas/GamePlayGraphics/LevelLabel"), "Level 2");
+    EXPECT_EQ(w.text("KatoCanvas/GamePlayGraphics/Coins/CoinsLabel"), "0");
+    EXPECT_EQ(w.text("KatoCanvas/GamePlayGraphics/Timer/CurrentTime"), "0:00");
+    EXPECT_EQ(w.object("MainCamera").getComponent<vehicle::ChaseCamera>()->target, &w.object("Player_Sports"));
+    EXPECT_EQ(w.object("GameLogic").getComponent<GamePlayController>()->MainPlayer, &w.object("Player_Sports"));
+
+    for (const char* name : GameModeSelection::kPlayerNames) {
+        SCOPED_TRACE(name);
+        eng::SceneObject& car = w.object(name);
+        EXPECT_EQ(car.activeSelf(), std::string(name) == "Player_Sports");
+        EXPECT_TRUE(car.compareTag("Player"));
+        // The parking box needs the rear part on the root: 0.1 beyond the body's rear face.
+        eng::SceneObject* body = car.findChild("Body");
+        ASSERT_NE(body, nullptr);
+        auto* paint = body->getComponent<eng::Renderer>();
+        const float bodyRear = body->transform().localPosition().z + paint->center.z - paint->size.z / 2;
+        auto* rear = car.getComponent<eng::BoxCollider>();
+        ASSERT_NE(rear, nullptr);
+        EXPECT_NEAR(rear->center.z - rear->size.z / 2, bodyRear - 0.1f, 1e-4);
+        EXPECT_NE(body->getComponent<ChangeVehicleMaterial>(), nullptr);
+    }
+    // Only the switched-on vehicle's paint ran; outside the main menu it keeps it.
+    auto* sportsPaint = w.object("Player_Sports/Body").getComponent<eng::Renderer>();
+    ASSERT_NE(sportsPaint->material, nullptr);
+    EXPECT_EQ(sportsPaint->material->path, "CarMaterials/car_body 5");
+    w.engine.store().setInt("CarDesign", 2);
+    w.frames(3);
+    EXPECT_EQ(sportsPaint->material->path, "CarMaterials/car_body 5");
+}
+
+TEST(Rewards, TheMainMenuRepaintsABodyOnTheNextFrame) {
+    RewardsWorld w(kGameAssets);
+    w.engine.store().setInt("CarDesign", 8);
+    ASSERT_TRUE(w.engine.loadSceneNow(0));
+    eng::SceneObject& body = w.engine.createObject("ShowroomBody");
+    auto& renderer = body.addComponent<eng::Renderer>();
+    auto& paint = body.addComponent<ChangeVehicleMaterial>();
+    w.frames(1);
+    ASSERT_NE(renderer.material, nullptr);
+    EXPECT_EQ(renderer.material->path, "CarMaterials/car_body 8");
+    EXPECT_EQ(paint.carMaterial(), renderer.material);
+    for (const auto& [design, shown] : std::vector<std::pair<int, const char*>>{
+             {3, "CarMaterials/car_body 3"}, {9, "CarMaterials/car_body 1"}, {-1, "CarMaterials/car_body 1"}, {0, "CarMaterials/car_body 1"}}) {
+        w.engine.store().setInt("CarDesign", design);
+        w.frames(1);
+        ASSERT_NE(renderer.material, nullptr);
+        EXPECT_EQ(renderer.material->path, shown) << design;
+    }
+}
