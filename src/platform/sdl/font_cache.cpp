@@ -12,7 +12,8 @@
 namespace eng::sdl {
 
 float FontCache::bakedSize(float pixelSize) {
-    const float s = std::clamp(pixelSize, 6.0f, 300.0f);
+    // Bigger text is drawn scaled up from 160: the atlas must fit one texture.
+    const float s = std::clamp(pixelSize, 6.0f, 160.0f);
     if (s <= 32) return std::round(s);
     if (s <= 64) return std::round(s / 2) * 2;
     if (s <= 128) return std::round(s / 4) * 4;

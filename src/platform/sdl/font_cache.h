@@ -27,8 +27,7 @@ public:
     ImFont* get(const std::string& file, float pixelSize);
     bool rebuildIfNeeded();        // between frames: bakes new sizes; true when the atlas changed
     void setDefault(const std::string& file) { defaultFile_ = file; }  // used when a file fails to load
-    static float bakedSize(float pixelSize);  // the step a size is baked at
-    int bakedCount() const { return static_cast<int>(fonts_.size()); }
+    static float bakedSize(float pixelSize);  // the step a size is baked at (6 to 160 pixels)
 
 private:
     struct Entry {

@@ -34,12 +34,20 @@ namespace eng::sdl {
 
 // [SECTION] Opening and closing
 
+namespace {
+// What the application is called stays the same whichever device serves it.
+void carryIdentity(const Device& from, Device& to) {
+    to.setApplicationIdentifier(from.applicationIdentifier());
+    to.setProductName(from.productName());
+    to.setAndroidApiLevel(from.androidApiLevel());
+}
+}  // namespace
+
 GameWindow::GameWindow(Engine& engine) : engine_(engine) {}
 
 GameWindow::~GameWindow() { close(); }
 
 bool GameWindow::open(const WindowOptions& options) {
-    options_ = options;
     Log& log = engine_.log();
     // Gamepads are welcome but not needed: without them the window still opens.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -97,7 +105,7 @@ bool GameWindow::open(const WindowOptions& options) {
     engine_.setAudio(SdlAudio::open(log));
     SdlInput* pads = input_.get();
     auto device = std::make_unique<SdlDevice>(engine_, [pads] { pads->rumble(); }, options.openUrls);
-    device_ = device.get();
+    carryIdentity(engine_.device(), *device);
     engine_.setDevice(std::move(device));
     engine_.setFrameBackend(this);
     log.info("window " + std::to_string(width_) + "x" + std::to_string(height_) + ", " +
@@ -111,10 +119,11 @@ void GameWindow::close() {
         // The overlay and device point into this window: back to the headless ones.
         // The audio system stays (sources keep their voices) but falls silent.
         engine_.setOverlay(std::make_unique<RecordingOverlay>());
-        engine_.setDevice(std::make_unique<HeadlessDevice>(&engine_));
+        auto device = std::make_unique<HeadlessDevice>(&engine_);
+        carryIdentity(engine_.device(), *device);
+        engine_.setDevice(std::move(device));
         if (auto* audio = dynamic_cast<SdlAudio*>(&engine_.audio())) audio->closeDevice();
     }
-    device_ = nullptr;
     input_.reset();
     if (context_) {
         if (painter_) painter_->destroyTextures();
@@ -176,9 +185,11 @@ void GameWindow::render(Engine& engine) {
         renderer_.setQuality(RenderQuality::of(look.quality()));
     }
     renderer_.beginFrame(width_, height_);
-    const Vec3 shake = device_ ? device_->shakeOffset(engine.time().unscaledTime()) : Vec3(0);
+    const auto* device = dynamic_cast<const SdlDevice*>(&engine.device());
+    const Vec3 shake = device ? device->shakeOffset(engine.time().unscaledTime()) : Vec3(0);
     gatherRenderList(engine, list_, shake);
     renderer_.drawScene(list_);
+    for (const std::string& error : renderer_.takeErrors()) engine.log().error(error);
 }
 
 void GameWindow::beginOverlay(Engine& engine) {
@@ -194,6 +205,7 @@ void GameWindow::beginOverlay(Engine& engine) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
     paintWidgets(engine, *painter_, *ImGui::GetBackgroundDrawList());
+    if (auto* overlay = dynamic_cast<ImGuiOverlay*>(&engine.overlay())) overlay->setDrawList(ImGui::GetForegroundDrawList());
 }
 
 void GameWindow::drawStatistics() {
@@ -214,7 +226,8 @@ void GameWindow::drawStatistics() {
     painter_->textBox(list, {10, 7, 510, 20}, line, style);
 }
 
-void GameWindow::endOverlay(Engine&) {
+void GameWindow::endOverlay(Engine& engine) {
+    if (auto* overlay = dynamic_cast<ImGuiOverlay*>(&engine.overlay())) overlay->setDrawList(nullptr);
     drawStatistics();
     ImGui::Render();
     renderer_.bindOverlayTarget();

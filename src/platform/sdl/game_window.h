@@ -21,8 +21,6 @@
 
 namespace eng::sdl {
 
-class SdlAudio;
-class SdlDevice;
 class SdlInput;
 class UiPainter;
 
@@ -54,7 +52,6 @@ private:
     void drawStatistics();
 
     Engine& engine_;
-    WindowOptions options_;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool imguiReady_ = false;
@@ -63,7 +60,6 @@ private:
     RenderList list_;
     std::unique_ptr<UiPainter> painter_;
     std::unique_ptr<SdlInput> input_;
-    SdlDevice* device_ = nullptr;             // owned by the engine while open
     std::uint64_t qualityVersion_ = ~0ull;
     int width_ = 0, height_ = 0;
     float lastDelta_ = 1.0f / 60.0f;

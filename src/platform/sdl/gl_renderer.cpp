@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <numeric>
+#include <utility>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -62,7 +62,11 @@ void main() {
 }
 )";
 
-constexpr const char* kLitFragment = R"(#version 330 core
+// The lit fragment program's body. Its variants come from the defines put in
+// front: PATTERN (0 none, 1 stripes, 2 checker, 3 chevron, 4 grid, 5 dots,
+// 6 paving slabs), SHADOW_TAPS (0, 1, 4, 9), FOG_MODE (0 off, 1 linear,
+// 2 exponential, 3 squared exponential) and SHINY (sky reflections).
+constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vLocal;
@@ -79,11 +83,8 @@ uniform vec3 uAmbient;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uCamera;
-uniform int uFogMode;
 uniform vec3 uFogColor;
 uniform vec3 uFog;  // density, start, end
-uniform int uShadows;
-uniform int uShadowTaps;
 uniform int uShadowSize;
 uniform sampler2D uShadowMap;
 
@@ -102,11 +103,7 @@ float squareWave(float x) {
     return band(x + 0.25, 0.5);
 }
 
-// Thin lines, like road markings or a cone's reflective bands.
-float stripes(float x) {
-    return band(x, 0.14);
-}
-
+#if PATTERN == 6
 // Paving slabs for the ground: 4-unit slabs in two tones, dark joints, a little grain.
 float slabs(vec2 p) {
     vec2 slab = p / 4.0;
@@ -116,25 +113,28 @@ float slabs(vec2 p) {
     float grain = mix(0.96, 1.04, hash(floor(p * 5.0)));
     return tone * grain * (1.0 - 0.4 * joint);
 }
-
+#elif PATTERN > 0
 // The share of the pattern colour at this point (0..1).
-float patternMask(int kind, vec2 q) {
-    if (kind == 1) return stripes(q.x);
-    if (kind == 2) {
-        float a = squareWave(q.x), b = squareWave(q.y);
-        return a * (1.0 - b) + b * (1.0 - a);
-    }
-    if (kind == 3) return squareWave(q.x + abs(fract(q.y) - 0.5));
-    if (kind == 4) return max(band(q.x, 0.08), band(q.y, 0.08));
-    if (kind == 5) {
-        float d = length(fract(q) - 0.5);
-        float w = fwidth(q.x);
-        return 1.0 - smoothstep(0.25 - w, 0.25 + w, d);
-    }
-    return 0.0;
+float patternMask(vec2 q) {
+#if PATTERN == 1
+    return band(q.x, 0.14);  // thin lines: road markings, a cone's reflective bands
+#elif PATTERN == 2
+    float a = squareWave(q.x), b = squareWave(q.y);
+    return a * (1.0 - b) + b * (1.0 - a);
+#elif PATTERN == 3
+    return squareWave(q.x + abs(fract(q.y) - 0.5));
+#elif PATTERN == 4
+    return max(band(q.x, 0.08), band(q.y, 0.08));
+#else
+    float d = length(fract(q) - 0.5);
+    float w = fwidth(q.x);
+    return 1.0 - smoothstep(0.25 - w, 0.25 + w, d);
+#endif
 }
+#endif
 
-// Shadow taps read whole texels (texelFetch): the cheapest lookup for a
+#if SHADOW_TAPS > 0
+// Shadow taps read whole texels (texelFetch), the cheapest lookup for a
 // software rasteriser; the filtering is done here, with bilinear weights.
 float shadowTap(ivec2 t, float z) {
     t = clamp(t, ivec2(0), ivec2(uShadowSize - 1));
@@ -144,74 +144,83 @@ float shadowTap(ivec2 t, float z) {
 float shadowAt(vec3 n, vec3 toSun) {
     vec3 c = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-    float texel = 1.0 / float(uShadowSize);
-    float z = c.z - texel * (0.5 + 2.0 * (1.0 - max(dot(n, toSun), 0.0)));
-    vec2 p = c.xy * float(uShadowSize) - 0.5;
+    float size = float(uShadowSize);
+    float z = c.z - (0.5 + 2.0 * (1.0 - max(dot(n, toSun), 0.0))) / size;
+#if SHADOW_TAPS >= 4
+    vec2 p = c.xy * size - 0.5;
     ivec2 i = ivec2(floor(p));
     vec2 f = p - floor(p);
-    float lit;
-    if (uShadowTaps >= 9) {
-        // A 3 x 3 texel box, bilinearly weighted at its rim: 4 x 4 fetches.
-        float wx[4] = float[4](1.0 - f.x, 1.0, 1.0, f.x);
-        float wy[4] = float[4](1.0 - f.y, 1.0, 1.0, f.y);
-        lit = 0.0;
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x)
-                lit += wx[x] * wy[y] * shadowTap(i + ivec2(x - 1, y - 1), z);
-        lit /= 9.0;
-    } else if (uShadowTaps >= 4) {
-        float a = shadowTap(i, z), b = shadowTap(i + ivec2(1, 0), z);
-        float d = shadowTap(i + ivec2(0, 1), z), e = shadowTap(i + ivec2(1, 1), z);
-        lit = mix(mix(a, b, f.x), mix(d, e, f.x), f.y);
-    } else {
-        lit = shadowTap(ivec2(floor(c.xy * float(uShadowSize))), z);
-    }
+#endif
+#if SHADOW_TAPS >= 9
+    // A 3 x 3 texel box, bilinearly weighted at its rim: 4 x 4 fetches.
+    float wx[4] = float[4](1.0 - f.x, 1.0, 1.0, f.x);
+    float wy[4] = float[4](1.0 - f.y, 1.0, 1.0, f.y);
+    float lit = 0.0;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            lit += wx[x] * wy[y] * shadowTap(i + ivec2(x - 1, y - 1), z);
+    lit /= 9.0;
+#elif SHADOW_TAPS >= 4
+    float a = shadowTap(i, z), b = shadowTap(i + ivec2(1, 0), z);
+    float d = shadowTap(i + ivec2(0, 1), z), e = shadowTap(i + ivec2(1, 1), z);
+    float lit = mix(mix(a, b, f.x), mix(d, e, f.x), f.y);
+#else
+    float lit = shadowTap(ivec2(c.xy * size), z);
+#endif
     // Fade out towards the edge of the shadowed square instead of a hard border.
     vec2 edge = min(c.xy, 1.0 - c.xy);
     return mix(1.0, lit, smoothstep(0.0, 0.08, min(edge.x, edge.y)));
 }
+#endif
 
 void main() {
     vec3 n = normalize(vNormal);
     vec3 base = vColor.rgb;
-    int kind = int(vParams.x + 0.5);
-    if (kind == 6) {
-        base *= slabs(vWorld.xz);
-    } else if (kind > 0) {
-        // Paint on the face's own plane. Upward faces take x across, z along; side
-        // faces take the height first, so stripes run round walls and cones as bands.
-        vec3 an = abs(vLocalNormal);
-        vec2 q = an.y >= an.x && an.y >= an.z ? vLocal.xz : (an.x >= an.z ? vLocal.yz : vLocal.yx);
-        base = mix(base, vPatternColor.rgb, patternMask(kind, q * vParams.y) * vPatternColor.a);
-    }
+#if PATTERN == 6
+    base *= slabs(vWorld.xz);
+#elif PATTERN > 0
+    // Paint on the face's own plane. Upward faces take x across, z along; side
+    // faces take the height first, so stripes run round walls and cones as bands.
+    vec3 an = abs(vLocalNormal);
+    vec2 q = an.y >= an.x && an.y >= an.z ? vLocal.xz : (an.x >= an.z ? vLocal.yz : vLocal.yx);
+    base = mix(base, vPatternColor.rgb, patternMask(q * vParams.y) * vPatternColor.a);
+#endif
     float shininess = vParams.z, metallic = vParams.w;
     vec3 toSun = normalize(-uSunDirection);
     vec3 toEye = normalize(uCamera - vWorld);
-    float diffuse = max(dot(n, toSun), 0.0);
-    float shadow = (uShadows != 0 && vEmission.a > 0.5 && diffuse > 0.0) ? shadowAt(n, toSun) : 1.0;
+    float facing = dot(n, toSun);
+    float diffuse = max(facing, 0.0);
+#if SHADOW_TAPS > 0
+    float shadow = shadowAt(n, toSun);
+#else
+    float shadow = 1.0;
+#endif
     float power = mix(6.0, 160.0, shininess);
     float highlight = pow(max(dot(n, normalize(toSun + toEye)), 0.0), power) * (0.08 + 0.9 * shininess);
     vec3 highlightColour = mix(uSunColor, uSunColor * base * 1.5, metallic);
     // Sky light from above, less from the ground: shapes read even in shade.
     vec3 ambient = uAmbient * mix(0.55, 1.05, n.y * 0.5 + 0.5);
     vec3 colour = base * (1.0 - 0.5 * metallic) * (ambient + uSunColor * diffuse * shadow);
-    colour += highlightColour * highlight * shadow * step(0.0, dot(n, toSun));
+    colour += highlightColour * highlight * shadow * step(0.0, facing);
+#if SHINY
     // Shiny and metal surfaces pick up the sky, most at grazing angles.
-    if (metallic + shininess > 0.35) {
-        vec3 r = reflect(-toEye, n);
-        vec3 sky = mix(uSkyHorizon, uSkyTop, clamp(r.y, 0.0, 1.0));
-        float fresnel = pow(1.0 - max(dot(n, toEye), 0.0), 4.0);
-        colour += sky * base * metallic * 0.6 + sky * fresnel * shininess * 0.25;
-    }
+    vec3 r = reflect(-toEye, n);
+    vec3 sky = mix(uSkyHorizon, uSkyTop, clamp(r.y, 0.0, 1.0));
+    float fresnel = pow(1.0 - max(dot(n, toEye), 0.0), 4.0);
+    colour += sky * base * metallic * 0.6 + sky * fresnel * shininess * 0.25;
+#endif
     colour += vEmission.rgb;
-    if (uFogMode != 0) {
-        float d = length(uCamera - vWorld);
-        float f;
-        if (uFogMode == 1) f = clamp((uFog.z - d) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0);
-        else if (uFogMode == 2) f = exp(-uFog.x * d);
-        else f = exp(-(uFog.x * d) * (uFog.x * d));
-        colour = mix(uFogColor, colour, f);
-    }
+#if FOG_MODE > 0
+    float d = length(uCamera - vWorld);
+#if FOG_MODE == 1
+    float f = clamp((uFog.z - d) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0);
+#elif FOG_MODE == 2
+    float f = exp(-uFog.x * d);
+#else
+    float f = exp(-(uFog.x * d) * (uFog.x * d));
+#endif
+    colour = mix(uFogColor, colour, f);
+#endif
     fragColor = vec4(colour, vColor.a);
 }
 )";
@@ -238,7 +247,7 @@ out vec2 vNdc;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vNdc = p;
-    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: only where nothing was drawn
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -262,6 +271,14 @@ void main() {
 }
 )";
 
+// The lit fragment program for a variant: the defines, then the shared body.
+std::string litSource(int variant) {
+    const int taps[] = {0, 1, 4, 9};
+    return "#version 330 core\n#define PATTERN " + std::to_string(variant & 7) + "\n#define SHADOW_TAPS " +
+           std::to_string(taps[(variant >> 3) & 3]) + "\n#define FOG_MODE " + std::to_string((variant >> 5) & 3) +
+           "\n#define SHINY " + std::to_string((variant >> 7) & 1) + "\n" + kLitFragment;
+}
+
 Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
 
 void copyColor(float* to, Color c) {
@@ -283,15 +300,13 @@ RenderQuality RenderQuality::of(const QualityLevel& level) {
     q.shadowDistance = level.shadowDistance;
     q.shadowTaps = level.shadowMapSize >= 4096 ? 9 : level.shadowMapSize >= 2048 ? 4 : 1;
     q.fog = level.fog;
-    if (getenv("EXP_NOSHADOW")) q.shadowMapSize = 0;
-    if (getenv("EXP_SHADOWSIZE")) q.shadowMapSize = atoi(getenv("EXP_SHADOWSIZE"));
-    if (getenv("EXP_SCALE")) q.resolutionScale = atof(getenv("EXP_SCALE"));
-    if (getenv("EXP_MSAA")) q.msaaSamples = atoi(getenv("EXP_MSAA"));
     return q;
 }
 
 bool GlRenderer::init(std::string& error) {
-    if (!litProgram_.load(kLitVertex, kLitFragment, error)) return false;
+    auto plain = std::make_unique<GlProgram>();
+    if (!plain->load(kLitVertex, litSource(0), error)) return false;
+    litPrograms_[0] = std::move(plain);
     if (!depthProgram_.load(kDepthVertex, kDepthFragment, error)) return false;
     if (!skyProgram_.load(kSkyVertex, kSkyFragment, error)) return false;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
@@ -302,7 +317,9 @@ bool GlRenderer::init(std::string& error) {
 }
 
 void GlRenderer::shutdown() {
-    litProgram_.unload();
+    for (auto& [variant, program] : litPrograms_)
+        if (program) program->unload();
+    litPrograms_.clear();
     depthProgram_.unload();
     skyProgram_.unload();
     for (GpuMesh& m : meshes_) {
@@ -462,8 +479,6 @@ void GlRenderer::buildRuns(const RenderList& list, const Frustum* cull, bool sha
         const DrawItem& item = items[i];
         const bool blended = item.color.a < 0.999f;
         if (shadowPass && (!item.castsShadow || blended)) continue;
-        if (shadowPass && getenv("EXP_NOPLANE") && item.shape == MeshPrimitive::Plane) continue;
-        if (shadowPass && getenv("EXP_NODRAW")) continue;
         if (item.color.a <= 0.001f) continue;
         if (cull) {
             const MeshData& mesh = meshData(item.shape);
@@ -475,9 +490,10 @@ void GlRenderer::buildRuns(const RenderList& list, const Frustum* cull, bool sha
         order_.push_back(i);
     }
     auto mirrored = [&](std::uint32_t i) { return glm::determinant(Mat3(items[i].world)) < 0; };
+    auto variant = [&](std::uint32_t i) { return shadowPass ? 0 : litVariant(items[i], list.light); };
     auto key = [&](std::uint32_t i) {
         const DrawItem& it = items[i];
-        return std::make_tuple(it.color.a < 0.999f, static_cast<int>(it.shape), mirrored(i), it.materialKey);
+        return std::make_tuple(it.color.a < 0.999f, variant(i), static_cast<int>(it.shape), mirrored(i), it.materialKey);
     };
     std::stable_sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); });
 
@@ -498,9 +514,11 @@ void GlRenderer::buildRuns(const RenderList& list, const Frustum* cull, bool sha
         inst.emission[3] = it.receivesShadow ? 1.0f : 0.0f;
         const bool blended = it.color.a < 0.999f;
         const bool mir = mirrored(order_[n]);
+        const int v = variant(order_[n]);
         if (runs.empty() || runs.back().shape != it.shape || runs.back().mirrored != mir ||
-            runs.back().blended != blended || items[order_[runs.back().first]].materialKey != it.materialKey) {
-            runs.push_back({it.shape, mir, blended, n, 0});
+            runs.back().blended != blended || runs.back().variant != v ||
+            items[order_[runs.back().first]].materialKey != it.materialKey) {
+            runs.push_back({it.shape, mir, blended, v, n, 0});
         }
         ++runs.back().count;
     }
@@ -513,11 +531,61 @@ void GlRenderer::buildRuns(const RenderList& list, const Frustum* cull, bool sha
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
 }
 
+int GlRenderer::litVariant(const DrawItem& item, const SceneLight& light) const {
+    const int pattern = static_cast<int>(item.pattern);
+    int taps = 0;
+    if (shadowsOn_ && item.receivesShadow) taps = quality_.shadowTaps >= 9 ? 3 : quality_.shadowTaps >= 4 ? 2 : 1;
+    const FogSettings& fog = light.fog;
+    const int fogMode = !fog.enabled ? 0 : fog.mode == FogMode::Linear ? 1 : fog.mode == FogMode::Exponential ? 2 : 3;
+    const bool shiny = item.metallic + item.shininess > 0.35f;
+    return pattern | taps << 3 | fogMode << 5 | (shiny ? 1 : 0) << 7;
+}
+
+GlProgram& GlRenderer::litProgram(int variant) {
+    auto it = litPrograms_.find(variant);
+    if (it == litPrograms_.end()) {
+        auto program = std::make_unique<GlProgram>();
+        std::string error;
+        if (!program->load(kLitVertex, litSource(variant), error)) {
+            errors_.push_back("shader variant " + std::to_string(variant) + ": " + error);
+            program.reset();
+        }
+        it = litPrograms_.emplace(variant, std::move(program)).first;
+    }
+    return it->second ? *it->second : *litPrograms_.at(0);
+}
+
+void GlRenderer::setPassUniforms(GlProgram& program) {
+    const SceneLight& light = *pass_.light;
+    const Vec3 sun = glm::length(light.sunDirection) > 1e-4f ? glm::normalize(light.sunDirection) : Vec3(0, -1, 0);
+    program.set("uViewProjection", pass_.viewProjection);
+    program.set("uLightViewProjection", lightViewProjection_);
+    program.set("uSunDirection", sun);
+    program.set("uSunColor", rgb(light.sunColor));
+    program.set("uAmbient", rgb(light.ambient));
+    program.set("uSkyTop", rgb(light.skyTop));
+    program.set("uSkyHorizon", rgb(light.fog.enabled ? light.fog.color : light.skyHorizon));
+    program.set("uCamera", pass_.camera);
+    program.set("uFogColor", rgb(light.fog.color));
+    program.set("uFog", Vec3(light.fog.density, light.fog.start, light.fog.end));
+    program.set("uShadowSize", std::max(1, shadowSize_));
+    program.set("uShadowMap", 0);
+}
+
+std::vector<std::string> GlRenderer::takeErrors() { return std::exchange(errors_, {}); }
+
 void GlRenderer::drawRuns(const Run* first, const Run* last, bool shadowPass) {
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     bool blending = false;
+    int current = -1;
     for (const Run* r = first; r != last; ++r) {
         const Run& run = *r;
+        if (!shadowPass && run.variant != current) {
+            current = run.variant;
+            GlProgram& program = litProgram(current);
+            program.use();
+            setPassUniforms(program);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         const GpuMesh& mesh = meshes_[static_cast<std::size_t>(run.shape)];
         glBindVertexArray(mesh.vao);
         const std::size_t base = run.first * sizeof(Instance);
@@ -604,8 +672,12 @@ void GlRenderer::renderShadows(const RenderList& list, const CameraDesc& main) {
 }
 
 void GlRenderer::drawSky(const Mat4& viewProjection, const SceneLight& light) {
+    // On the far plane exactly, where nothing else was drawn; depth clamping
+    // keeps the far plane from clipping it away.
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
+    glEnable(GL_DEPTH_CLAMP);
+    glDisable(GL_CULL_FACE);
     skyProgram_.use();
     skyProgram_.set("uInverseViewProjection", glm::inverse(viewProjection));
     const Color horizon = light.fog.enabled ? light.fog.color : light.skyHorizon;
@@ -617,6 +689,8 @@ void GlRenderer::drawSky(const Mat4& viewProjection, const SceneLight& light) {
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    glDisable(GL_DEPTH_CLAMP);
+    glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
 }
 
@@ -644,24 +718,7 @@ void GlRenderer::renderCamera(const RenderList& list, const CameraDesc& camera) 
     }
     const Frustum f = frustumOf(viewProjection);
     buildRuns(list, &f, false, runs_);
-    litProgram_.use();
-    litProgram_.set("uViewProjection", viewProjection);
-    litProgram_.set("uLightViewProjection", lightViewProjection_);
-    Vec3 sun = glm::length(light.sunDirection) > 1e-4f ? glm::normalize(light.sunDirection) : Vec3(0, -1, 0);
-    litProgram_.set("uSunDirection", sun);
-    litProgram_.set("uSunColor", rgb(light.sunColor));
-    litProgram_.set("uAmbient", rgb(light.ambient));
-    litProgram_.set("uSkyTop", rgb(light.skyTop));
-    litProgram_.set("uSkyHorizon", rgb(light.fog.enabled ? light.fog.color : light.skyHorizon));
-    litProgram_.set("uCamera", camera.position);
-    const FogSettings& fog = light.fog;
-    litProgram_.set("uFogMode", !fog.enabled ? 0 : fog.mode == FogMode::Linear ? 1 : fog.mode == FogMode::Exponential ? 2 : 3);
-    litProgram_.set("uFogColor", rgb(fog.color));
-    litProgram_.set("uFog", Vec3(fog.density, fog.start, fog.end));
-    litProgram_.set("uShadows", shadowsOn_ && !getenv("EXP_NOSAMPLE") ? 1 : 0);
-    litProgram_.set("uShadowTaps", quality_.shadowTaps);
-    litProgram_.set("uShadowSize", std::max(1, shadowSize_));
-    litProgram_.set("uShadowMap", 0);
+    pass_ = {viewProjection, camera.position, &light};
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadowTexture_ : 0);
     // Opaque things, then the sky behind them, then see-through things over both.
@@ -669,12 +726,7 @@ void GlRenderer::renderCamera(const RenderList& list, const CameraDesc& camera) 
     const Run* end = begin + runs_.size();
     const Run* blended = std::find_if(begin, end, [](const Run& r) { return r.blended; });
     drawRuns(begin, blended, false);
-    if (camera.clear == CameraClear::Sky) {
-        drawSky(viewProjection, light);
-        litProgram_.use();
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadowTexture_ : 0);
-    }
+    if (camera.clear == CameraClear::Sky) drawSky(viewProjection, light);
     drawRuns(blended, end, false);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_SCISSOR_TEST);
@@ -705,7 +757,7 @@ void GlRenderer::drawScene(const RenderList& list) {
         // Whatever no camera covers stays black.
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        for (const CameraDesc& c : list.cameras) { if (getenv("EXP_NOMINI") && !c.main) continue; renderCamera(list, c); }
+        for (const CameraDesc& c : list.cameras) renderCamera(list, c);
     }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

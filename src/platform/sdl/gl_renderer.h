@@ -16,6 +16,8 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,7 +37,7 @@ struct RenderQuality {
     int msaaSamples = 1;        // multisample anti-aliasing; 1 is off
     int shadowMapSize = 0;      // texels a side; 0 is no shadows
     float shadowDistance = 0;   // how far ahead of the main camera shadows reach
-    int shadowTaps = 1;         // percentage-closer filtering taps: 1, 4 or 9
+    int shadowTaps = 1;         // filtering: 1 texel, 2 x 2 bilinear, or a 3 x 3 box (9)
     bool fog = true;            // fog drawn when the scene asks for it
     static RenderQuality of(const QualityLevel& level);
 };
@@ -53,15 +55,16 @@ public:
     void setQuality(const RenderQuality& quality) { quality_ = quality; }
     const RenderQuality& quality() const { return quality_; }
 
-    void beginFrame(int windowWidth, int windowHeight);
+    void beginFrame(int windowWidth, int windowHeight);  // sizes the targets for the window and quality
     void drawScene(const RenderList& list);  // clears to the sky when there is no camera
     void bindOverlayTarget();                // binds the window-sized target, viewport set
     void present();                          // copies the overlay target onto the window
     // The last presented picture, rows top first, RGBA. False before any frame.
     bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
     const RenderStats& stats() const { return stats_; }
+    std::vector<std::string> takeErrors();   // shader variants that failed to build since the last call
 
-    // Frustum test helper for the scene walker: is the item seen by the camera?
+    // The frustum test the passes use: may the camera see the item?
     static bool visible(const CameraDesc& camera, const DrawItem& item);
     static const MeshData& meshData(MeshPrimitive shape);  // the CPU copy, for bounds
 
@@ -87,7 +90,14 @@ private:
         MeshPrimitive shape;
         bool mirrored;
         bool blended;
+        int variant;       // the lit program's variant (see litVariant)
         std::size_t first, count;
+    };
+    // What a camera pass sets on every lit program it uses.
+    struct PassUniforms {
+        Mat4 viewProjection{1};
+        Vec3 camera{0, 0, 0};
+        const SceneLight* light = nullptr;
     };
 
     void uploadMeshes();
@@ -96,12 +106,20 @@ private:
     void ensureShadowMap(int size);
     void buildRuns(const RenderList& list, const Frustum* cull, bool shadowPass, std::vector<Run>& runs);
     void drawRuns(const Run* first, const Run* last, bool shadowPass);
+    int litVariant(const DrawItem& item, const SceneLight& light) const;
+    GlProgram& litProgram(int variant);      // built on first use; the plain variant if that fails
+    void setPassUniforms(GlProgram& program);
     void renderShadows(const RenderList& list, const CameraDesc& main);
     void renderCamera(const RenderList& list, const CameraDesc& camera);
     void drawSky(const Mat4& viewProjection, const SceneLight& light);
 
     RenderQuality quality_;
-    GlProgram litProgram_, depthProgram_, skyProgram_;
+    // A software rasteriser runs both sides of every branch, so each
+    // combination of pattern, shadow filter, fog and shine is its own program.
+    std::map<int, std::unique_ptr<GlProgram>> litPrograms_;
+    GlProgram depthProgram_, skyProgram_;
+    PassUniforms pass_;
+    std::vector<std::string> errors_;
     std::array<GpuMesh, kMeshPrimitiveCount> meshes_{};
     GLuint instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "platform/math.h"
 
@@ -159,6 +161,26 @@ std::vector<std::uint8_t> drawIcon(Icon icon, int size) {
     return rgba;
 }
 
+// The words of a name: split at anything but letters and digits and where
+// a capital follows a small letter ("UI/HeartFull" -> ui, heart, full).
+std::vector<std::string> words(std::string_view name) {
+    std::vector<std::string> out;
+    std::string word;
+    char previous = 0;
+    for (char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
+        const bool boundary = !std::isalnum(c) || (std::isupper(c) && std::islower(static_cast<unsigned char>(previous)));
+        if (boundary && !word.empty()) {
+            out.push_back(word);
+            word.clear();
+        }
+        if (std::isalnum(c)) word += static_cast<char>(std::tolower(c));
+        previous = ch;
+    }
+    if (!word.empty()) out.push_back(word);
+    return out;
+}
+
 std::optional<Icon> iconForName(std::string_view spriteName) {
     const std::string n = lower(spriteName);
     for (int i = 0; i < kIconCount; ++i) {
@@ -166,19 +188,26 @@ std::optional<Icon> iconForName(std::string_view spriteName) {
         std::replace(exact.begin(), exact.end(), ' ', '_');
         if (n == exact) return static_cast<Icon>(i);
     }
-    auto has = [&n](const char* word) { return n.find(word) != std::string::npos; };
-    if (has("steer") || has("wheel")) return Icon::SteeringWheel;
-    if (has("heart") || has("life") || has("chance")) return Icon::Heart;
-    if (has("star")) return Icon::Star;
-    if (has("lock")) return Icon::Lock;
-    if (has("shift") || has("stick") || has("lever")) return Icon::GearShift;
-    if (has("gear") || has("cog") || has("setting")) return Icon::Gear;
-    if (has("ring")) return Icon::Ring;
-    if (has("circle") || has("radial") || has("knob") || has("dot")) return Icon::Circle;
-    if (has("arrow")) return Icon::Arrow;
-    if (has("check") || has("tick")) return Icon::Check;
-    if (has("coin") || has("cash") || has("money")) return Icon::Coin;
-    if (has("round")) return Icon::Rounded;
+    const std::vector<std::string> w = words(spriteName);
+    auto has = [&w](std::initializer_list<const char*> options) {
+        for (const std::string& word : w)
+            for (const char* o : options)
+                if (word == o) return true;
+        return false;
+    };
+    // In order: "gear shift" is a lever, not a cog; "steering wheel" is no ring.
+    if (has({"steering", "steer", "wheel"})) return Icon::SteeringWheel;
+    if (has({"heart", "hearts", "life", "lives", "chance", "chances"})) return Icon::Heart;
+    if (has({"star", "stars"})) return Icon::Star;
+    if (has({"lock", "locked", "padlock"})) return Icon::Lock;
+    if (has({"shift", "stick", "lever"})) return Icon::GearShift;
+    if (has({"gear", "gears", "cog", "settings", "setting"})) return Icon::Gear;
+    if (has({"ring", "rings"})) return Icon::Ring;
+    if (has({"circle", "radial", "knob", "dot"})) return Icon::Circle;
+    if (has({"arrow"})) return Icon::Arrow;
+    if (has({"check", "tick"})) return Icon::Check;
+    if (has({"coin", "coins", "cash", "money"})) return Icon::Coin;
+    if (has({"rounded"})) return Icon::Rounded;
     return std::nullopt;
 }
 

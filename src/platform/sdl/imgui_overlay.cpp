@@ -16,12 +16,9 @@ bool inside(const Rect& r, Vec2 p) {
 }
 }  // namespace
 
-void ImGuiOverlay::beginFrame(int screenWidth, int screenHeight) {
-    Overlay::beginFrame(screenWidth, screenHeight);
-    list_ = ImGui::GetCurrentContext() ? ImGui::GetForegroundDrawList() : nullptr;
-}
+void ImGuiOverlay::beginFrame(int screenWidth, int screenHeight) { Overlay::beginFrame(screenWidth, screenHeight); }
 
-void ImGuiOverlay::endFrame() { list_ = nullptr; }
+void ImGuiOverlay::endFrame() {}
 
 ImGuiOverlay::Pointer ImGuiOverlay::pointerOn(const Rect& rect) const {
     if (!inside(rect, toLocal(input_.pointerPosition()))) return Pointer::Away;

@@ -24,8 +24,11 @@ class ImGuiOverlay : public Overlay {
 public:
     ImGuiOverlay(UiPainter& painter, const Input& input) : painter_(painter), input_(input) {}
 
-    void beginFrame(int screenWidth, int screenHeight) override;  // inside an ImGui frame
+    void beginFrame(int screenWidth, int screenHeight) override;
     void endFrame() override;
+    // Where the calls draw: the window sets the ImGui frame's foreground list
+    // around the overlay events; with none, calls draw nothing (buttons still answer).
+    void setDrawList(ImDrawList* list) { list_ = list; }
     using Overlay::button;
     using Overlay::label;
     void label(const Rect& rect, std::string_view text, const TextStyle& style) override;
@@ -42,7 +45,7 @@ private:
 
     UiPainter& painter_;
     const Input& input_;
-    ImDrawList* list_ = nullptr;                      // null outside a frame: calls draw nothing
+    ImDrawList* list_ = nullptr;
 };
 
 }  // namespace eng::sdl

@@ -43,7 +43,6 @@ public:
     bool paused() const override;
 
     void closeDevice();             // silent from now on (the window closed); voices keep their state
-    int deviceRate() const { return rate_; }
     // Mixes frames of stereo float output; the device callback calls this (tests may too).
     void mix(float* stereo, int frames);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <initializer_list>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -111,18 +112,17 @@ void UiPainter::filledQuad(ImDrawList& list, const Rect& r, ImTextureID tex, Col
         list.AddImage(tex, ImVec2(r.x, y0), ImVec2(r.x + r.width, y0 + h), ImVec2(0, v0), ImVec2(1, v1), col);
         return;
     }
-    // Radial: a fan from the centre to the rectangle's edge. Between the start,
-    // the corners and the end the edge is straight, so those points are enough.
-    const float hw = r.width * 0.5f, hh = r.height * 0.5f;
-    const Vec2 c{r.x + hw, r.y + hh};
+    // Radial: a fan from the centre to the edge, swept by angle in the
+    // rectangle's own unit square (as the phone engine does), so the filled
+    // share of the area is the amount whatever the rectangle's shape. Between
+    // the start, the corners and the end the edge is straight: those points are enough.
+    const Vec2 c = r.center();
     const float startAngles[4] = {-90, 0, 90, 180};  // bottom, right, top, left; degrees, y up
     const float start = startAngles[std::clamp(origin, 0, 3)];
     const float sweep = 360.0f * amount;
     const float dir = clockwise ? -1.0f : 1.0f;
     std::vector<float> progress{0.0f, sweep};
-    const float cornerAngles[4] = {glm::degrees(std::atan2(hh, hw)), glm::degrees(std::atan2(hh, -hw)),
-                                   glm::degrees(std::atan2(-hh, -hw)), glm::degrees(std::atan2(-hh, hw))};
-    for (float corner : cornerAngles) {
+    for (float corner : {45.0f, 135.0f, -135.0f, -45.0f}) {
         const float p = wrap360(dir * (corner - start));
         if (p > 0 && p < sweep) progress.push_back(p);
     }
@@ -130,10 +130,8 @@ void UiPainter::filledQuad(ImDrawList& list, const Rect& r, ImTextureID tex, Col
     auto edgePoint = [&](float p) {
         const float a = glm::radians(start + dir * p);
         const float dx = std::cos(a), dy = std::sin(a);
-        const float tx = std::abs(dx) > 1e-6f ? hw / std::abs(dx) : FLT_MAX;
-        const float ty = std::abs(dy) > 1e-6f ? hh / std::abs(dy) : FLT_MAX;
-        const float t = std::min(tx, ty);
-        return Vec2(c.x + dx * t, c.y - dy * t);  // y up to y down
+        const float t = 1.0f / std::max(std::abs(dx), std::abs(dy));  // out to the unit square's edge
+        return Vec2(c.x + dx * t * r.width * 0.5f, c.y - dy * t * r.height * 0.5f);  // y up to y down
     };
     auto uv = [&](Vec2 p) { return ImVec2((p.x - r.x) / r.width, (p.y - r.y) / r.height); };
     const int triangles = static_cast<int>(progress.size()) - 1;

@@ -30,12 +30,12 @@ class UiPainter {
 public:
     UiPainter(Resources& resources, Log& log);
     bool createTextures();            // needs the GL context; false (logged) on failure
-    void destroyTextures();
-    FontCache& fonts() { return fonts_; }
+    void destroyTextures();           // while the GL context lives
+    FontCache& fonts() { return fonts_; }  // the baked fonts, rebuilt between frames by the window
 
     // The texture for a name ("heart", "steering_wheel" ...); plain white when unknown.
     ImTextureID texture(std::string_view name, bool* known = nullptr) const;
-    ImTextureID white() const { return whiteTexture_; }
+    ImTextureID white() const { return whiteTexture_; }  // for plain boxes
 
     // A textured quad filling rect (uv 0..1 across it), tinted.
     void quad(ImDrawList& list, const Rect& rect, ImTextureID texture, Color tint) const;
@@ -49,7 +49,7 @@ public:
     // Rotation about a pivot, positive clockwise on the y-down screen (as Overlay's).
     static Mat3 rotationAbout(float degreesClockwise, Vec2 pivot);
 
-    static ImU32 packColor(Color c);
+    static ImU32 packColor(Color c);  // ImGui's packed colour, clamped
 
 private:
     struct FontChoice {

@@ -7,11 +7,16 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include "platform/button.h"
 #include "platform/camera.h"
+#include "platform/device.h"
+#include "platform/input.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/rendering.h"
 #include "platform/scene_object.h"
+#include "platform/sdl/game_window.h"
+#include "platform/sdl/sdl_device.h"
 #include "platform/sdl/window_app.h"
 
 namespace {
@@ -54,7 +59,10 @@ class Windowed : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 0);  // a machine without a sound card still opens a device
-        if (!eng::sdl::displayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+        if (eng::sdl::displayAvailable()) return;
+        // The CTest entry under xvfb-run must not pass by skipping.
+        if (std::getenv("PARKING_REQUIRE_DISPLAY")) FAIL() << "no display although one was promised";
+        GTEST_SKIP() << "no display (the windowed.screenshot test runs these under xvfb-run)";
     }
 };
 
@@ -99,6 +107,87 @@ TEST_F(Windowed, FixtureSceneScreenshotIsARealPicture) {
     const eng::Vec3 body = pic.at(eng::Vec2(camera->worldToScreenPoint({0.5f, 0.8f, -2.0f})));
     EXPECT_GT(body.x, body.y + 40) << "no red body where the camera projects it";
     EXPECT_GT(body.x, body.z + 40) << "no red body where the camera projects it";
+}
+
+// Every quality level draws a picture, with the settings the level names
+// (a level asking for more samples than the driver has must still draw).
+TEST_F(Windowed, EveryQualityLevelDrawsWithItsSettings) {
+    eng::EngineConfig config;
+    config.assetDir = kFixtures / "assets";
+    eng::Engine engine(config);
+    engine.log().setConsole(false);
+    engine.loadSceneFile(kFixtures / "window_scene.json");
+    eng::sdl::GameWindow window(engine);
+    eng::sdl::WindowOptions options;
+    options.vsync = false;
+    options.openUrls = false;
+    ASSERT_TRUE(window.open(options));
+    const std::string shot = (std::filesystem::temp_directory_path() / "parking_window_levels.png").string();
+    for (int level = 0; level < eng::kQualityLevelCount; ++level) {
+        SCOPED_TRACE(eng::Rendering::qualityName(level));
+        engine.rendering().setQualityLevel(level);
+        for (int i = 0; i < 3; ++i) {
+            window.pumpEvents();
+            window.frame(1.0f / 60.0f);
+        }
+        const eng::QualityLevel& q = eng::kQualityLevels[static_cast<std::size_t>(level)];
+        EXPECT_FLOAT_EQ(window.quality().resolutionScale, q.resolutionScale);
+        EXPECT_EQ(window.quality().shadowMapSize, q.shadows ? q.shadowMapSize : 0);
+        EXPECT_EQ(window.quality().msaaSamples, std::max(1, q.antiAliasing));
+        ASSERT_TRUE(window.screenshot(shot));
+        Picture pic;
+        ASSERT_TRUE(pic.load(shot));
+        const eng::Vec3 sky = pic.mean(300, 125, 420, 165);
+        const eng::Vec3 road = pic.mean(440, 560, 540, 600);
+        EXPECT_GT(difference(sky, road), 60.0f);
+    }
+}
+
+// The window's loop presses widget buttons with the pointer, and a
+// screenshot asked for between frames (the script command) shows the last frame.
+TEST_F(Windowed, PointerPressesButtonsAndScreenshotsWorkBetweenFrames) {
+    eng::EngineConfig config;
+    config.assetDir = kFixtures / "assets";
+    eng::Engine engine(config);
+    engine.log().setConsole(false);
+    engine.loadSceneFile(kFixtures / "window_scene.json");
+    EXPECT_FALSE(eng::sdl::saveScreenshot(engine, "/tmp/never.png")) << "no window yet";
+
+    auto* park = engine.findByPath("KatoCanvas/ParkButton")->getComponent<eng::Button>();
+    int presses = 0;
+    park->addListener([&presses] { ++presses; });
+    const std::string shot = (std::filesystem::temp_directory_path() / "parking_window_between.png").string();
+    std::filesystem::remove(shot);
+    int frame = 0;
+    bool saved = false;
+    eng::sdl::WindowOptions options;
+    options.vsync = false;
+    options.frames = 12;
+    options.fixedDeltaTime = 1.0f / 60.0f;
+    options.openUrls = false;
+    const int rc = eng::sdl::runWindowed(engine, options, [&](eng::Engine& e) {
+        const eng::Vec2 centre = park->screenRect().center();
+        if (frame == 4) e.input().pointerDown(0, centre);
+        if (frame == 6) e.input().pointerUp(0, centre);
+        if (frame == 8) {
+            saved = eng::sdl::saveScreenshot(e, shot);
+            e.device().vibrate();
+            auto* device = dynamic_cast<eng::sdl::SdlDevice*>(&e.device());
+            EXPECT_NE(device, nullptr);
+            if (device) {
+                EXPECT_NE(device->shakeOffset(e.time().unscaledTime()), eng::Vec3(0)) << "no camera shake";
+            }
+        }
+        ++frame;
+        return true;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(presses, 1);
+    EXPECT_TRUE(saved);
+    Picture pic;
+    EXPECT_TRUE(pic.load(shot));
+    EXPECT_EQ(pic.width, 1280);
+    EXPECT_TRUE(engine.log().containsSince(0, "vibrate"));
 }
 
 }  // namespace

@@ -1,0 +1,88 @@
+// The generated meshes: the sizes the engine's bounds promise, closed
+// surfaces, and triangles that face outward (the renderer culls back faces).
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include <gtest/gtest.h>
+
+#include "platform/renderer.h"
+#include "platform/sdl/primitive_mesh.h"
+
+namespace {
+
+using eng::MeshPrimitive;
+using eng::Vec3;
+
+constexpr MeshPrimitive kAll[] = {MeshPrimitive::Box,    MeshPrimitive::Sphere, MeshPrimitive::Cylinder,
+                                  MeshPrimitive::Plane,  MeshPrimitive::Cone,   MeshPrimitive::Torus,
+                                  MeshPrimitive::Capsule, MeshPrimitive::Quad};
+
+TEST(PrimitiveMesh, BoundsMatchTheEnginesPrimitiveBounds) {
+    for (MeshPrimitive shape : kAll) {
+        SCOPED_TRACE(eng::meshPrimitiveName(shape));
+        const eng::sdl::MeshData mesh = eng::sdl::buildMesh(shape);
+        const eng::Bounds expected = eng::primitiveBounds(shape);
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(mesh.boundsMin[axis], expected.min[axis], 1e-4f);
+            EXPECT_NEAR(mesh.boundsMax[axis], expected.max[axis], 1e-4f);
+        }
+        EXPECT_EQ(mesh.indices.size() % 3, 0u);
+        for (auto i : mesh.indices) ASSERT_LT(i, mesh.vertices.size());
+    }
+}
+
+// Every directed edge of a closed, consistently wound surface has its twin
+// running the other way; vertices are matched by position, since seams and
+// the box's faces repeat them.
+TEST(PrimitiveMesh, SolidsAreClosedAndWoundOutward) {
+    const MeshPrimitive solids[] = {MeshPrimitive::Box,  MeshPrimitive::Sphere, MeshPrimitive::Cylinder,
+                                    MeshPrimitive::Cone, MeshPrimitive::Torus,  MeshPrimitive::Capsule};
+    for (MeshPrimitive shape : solids) {
+        SCOPED_TRACE(eng::meshPrimitiveName(shape));
+        const eng::sdl::MeshData mesh = eng::sdl::buildMesh(shape);
+        auto key = [](Vec3 p) {
+            return std::make_tuple(std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f));
+        };
+        using Key = decltype(key(Vec3{}));
+        std::map<std::pair<Key, Key>, int> edges;
+        for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
+            const Vec3 a = mesh.vertices[mesh.indices[t]].position;
+            const Vec3 b = mesh.vertices[mesh.indices[t + 1]].position;
+            const Vec3 c = mesh.vertices[mesh.indices[t + 2]].position;
+            const Vec3 face = glm::cross(b - a, c - a);
+            if (glm::length(face) < 1e-7f) continue;  // the poles' collapsed triangles
+            const Vec3 centroid = (a + b + c) / 3.0f;
+            // Outward: away from the centre, or for the torus from the ring inside the tube.
+            Vec3 inside{0, 0, 0};
+            if (shape == MeshPrimitive::Torus) inside = glm::normalize(Vec3(centroid.x, 0, centroid.z)) * 0.5f;
+            EXPECT_GT(glm::dot(face, centroid - inside), 0.0f) << "triangle " << t / 3 << " faces inward";
+            const Key ka = key(a), kb = key(b), kc = key(c);
+            ++edges[{ka, kb}];
+            ++edges[{kb, kc}];
+            ++edges[{kc, ka}];
+        }
+        int open = 0;
+        for (const auto& [edge, count] : edges) {
+            auto twin = edges.find({edge.second, edge.first});
+            if (twin == edges.end() || twin->second != count) ++open;
+        }
+        EXPECT_EQ(open, 0);
+    }
+}
+
+TEST(PrimitiveMesh, FlatShapesFaceTheirSide) {
+    // The plane faces up; the quad faces a camera looking along +z.
+    const std::pair<MeshPrimitive, Vec3> flats[] = {{MeshPrimitive::Plane, {0, 1, 0}}, {MeshPrimitive::Quad, {0, 0, -1}}};
+    for (const auto& [shape, side] : flats) {
+        const eng::sdl::MeshData mesh = eng::sdl::buildMesh(shape);
+        for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
+            const Vec3 a = mesh.vertices[mesh.indices[t]].position;
+            const Vec3 face = glm::cross(mesh.vertices[mesh.indices[t + 1]].position - a,
+                                         mesh.vertices[mesh.indices[t + 2]].position - a);
+            EXPECT_GT(glm::dot(face, side), 0.0f) << eng::meshPrimitiveName(shape);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+// What the renderer is given to draw: the gathered items against the
+// engine's own idea of each renderer, the cameras in order, and the
+// renderer's frustum test against the camera's.
+#include <filesystem>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/renderer.h"
+#include "platform/rendering.h"
+#include "platform/scene_object.h"
+#include "platform/sdl/gl_renderer.h"
+#include "platform/sdl/scene_gather.h"
+
+namespace {
+
+const std::filesystem::path kFixtures = std::filesystem::path(PARKING_TEST_DIR) / "fixtures" / "sdl";
+
+class SceneGather : public ::testing::Test {
+protected:
+    SceneGather() : engine_(config()) {
+        engine_.log().setConsole(false);
+        engine_.loadSceneFile(kFixtures / "window_scene.json");
+    }
+    static eng::EngineConfig config() {
+        eng::EngineConfig c;
+        c.assetDir = kFixtures / "assets";
+        return c;
+    }
+    eng::Engine engine_;
+};
+
+TEST_F(SceneGather, ItemsAreTheActiveRenderersWithTheirOwnMatrices) {
+    // Hide one object and disable one renderer: neither may be drawn.
+    engine_.findByPath("Crate1")->setActive(false);
+    engine_.findByPath("Ball")->getComponent<eng::Renderer>()->setEnabled(false);
+    // Move a parent: its children's matrices must follow.
+    engine_.findByPath("Player")->transform().setLocalEulerAngles({0, 30, 0});
+
+    eng::sdl::RenderList list;
+    eng::sdl::gatherRenderList(engine_, list);
+    std::vector<const eng::Renderer*> expected;
+    for (const eng::Renderer* r : engine_.findObjectsOfType<eng::Renderer>())
+        if (r->enabled()) expected.push_back(r);
+    ASSERT_EQ(list.items.size(), expected.size());
+    // Both walk the scene in creation order.
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const eng::Mat4 want = expected[i]->meshMatrix();
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) ASSERT_NEAR(list.items[i].world[c][r], want[c][r], 1e-4f) << i;
+        EXPECT_EQ(list.items[i].shape, expected[i]->mesh);
+    }
+}
+
+TEST_F(SceneGather, MaterialsPatternsAndTheGround) {
+    eng::sdl::RenderList list;
+    eng::sdl::gatherRenderList(engine_, list);
+    ASSERT_FALSE(list.items.empty());
+    // The first object is the ground: tagged "Ground", its material paints nothing, so it gets paving.
+    EXPECT_EQ(list.items[0].pattern, eng::sdl::SurfacePattern::Slabs);
+    bool stripes = false, blended = false;
+    for (const auto& item : list.items) {
+        stripes |= item.pattern == eng::sdl::SurfacePattern::Stripes;
+        blended |= item.color.a < 1;
+    }
+    EXPECT_TRUE(stripes) << "the road's stripes are lost";
+    EXPECT_TRUE(blended) << "the glass lost its alpha";
+}
+
+TEST_F(SceneGather, CamerasInDepthOrderWithTheMainOneMarked) {
+    eng::sdl::RenderList list;
+    eng::sdl::gatherRenderList(engine_, list);
+    ASSERT_EQ(list.cameras.size(), 2u);
+    EXPECT_TRUE(list.cameras[0].main);
+    EXPECT_FALSE(list.cameras[1].main);
+    EXPECT_EQ(list.cameras[1].clear, eng::CameraClear::SolidColor);
+    EXPECT_LT(list.cameras[1].viewport.width, 0.5f);
+}
+
+TEST_F(SceneGather, FogFollowsTheQualityLevel) {
+    engine_.rendering().fog.enabled = true;
+    eng::sdl::RenderList list;
+    engine_.rendering().setQualityLevel(0);  // Very Low draws no fog
+    eng::sdl::gatherRenderList(engine_, list);
+    EXPECT_FALSE(list.light.fog.enabled);
+    engine_.rendering().setQualityLevel(2);
+    eng::sdl::gatherRenderList(engine_, list);
+    EXPECT_TRUE(list.light.fog.enabled);
+}
+
+// The renderer's frustum test may keep a box the camera cannot see (it is
+// conservative) but must never drop one the camera can see.
+TEST_F(SceneGather, FrustumTestNeverDropsWhatTheCameraSees) {
+    eng::sdl::RenderList list;
+    eng::sdl::gatherRenderList(engine_, list);
+    const eng::Camera* main = eng::Camera::mainCamera(engine_);
+    ASSERT_NE(main, nullptr);
+    int seen = 0, dropped = 0;
+    for (float x = -60; x <= 60; x += 7.5f)
+        for (float z = -40; z <= 80; z += 7.5f)
+            for (float y : {-5.0f, 1.0f, 20.0f}) {
+                eng::sdl::DrawItem item;
+                item.world = glm::translate(eng::Mat4(1), eng::Vec3(x, y, z));
+                const eng::Bounds box = eng::transformBounds(item.world, eng::primitiveBounds(item.shape));
+                const bool camera = main->canSee(box);
+                const bool ours = eng::sdl::GlRenderer::visible(list.cameras[0], item);
+                seen += camera;
+                if (camera && !ours) ++dropped;
+                if (!camera && z < -12) {
+                    EXPECT_FALSE(ours) << "a box behind the camera is drawn";
+                }
+            }
+    EXPECT_GT(seen, 20);
+    EXPECT_EQ(dropped, 0);
+}
+
+}  // namespace

@@ -1,0 +1,260 @@
+// The 2D drawing under the widgets and the overlay, checked on the draw
+// lists Dear ImGui is handed (no window needed): fills cover what their
+// amount says, text sits where its alignment says, icons are what their
+// names say, and the overlay's buttons answer like the headless overlay's.
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/recording_overlay.h"
+#include "platform/resources.h"
+#include "platform/sdl/font_cache.h"
+#include "platform/sdl/icon_art.h"
+#include "platform/sdl/imgui_overlay.h"
+#include "platform/sdl/ui_painter.h"
+
+namespace {
+
+using eng::Rect;
+using eng::Vec2;
+
+class Painting : public ::testing::Test {
+protected:
+    Painting() : resources_(std::filesystem::path(PARKING_TEST_DIR) / "fixtures" / "sdl" / "assets", &log_),
+                 painter_(resources_, log_) {
+        log_.setConsole(false);
+        context_ = ImGui::CreateContext();
+        ImGui::GetIO().Fonts->AddFontDefault();
+        ImGui::GetIO().Fonts->Build();
+        // What a frame would set up: the round-shape tables and the screen's clip rectangle.
+        ImDrawListSharedData* shared = ImGui::GetDrawListSharedData();
+        shared->SetCircleTessellationMaxError(0.3f);
+        shared->ClipRectFullscreen = ImVec4(0, 0, 1280, 720);
+        list_ = std::make_unique<ImDrawList>(shared);
+        list_->_ResetForNewFrame();
+        list_->PushClipRect(ImVec2(-4096, -4096), ImVec2(4096, 4096));
+        list_->PushTextureID(nullptr);
+    }
+    ~Painting() override {
+        list_.reset();
+        ImGui::DestroyContext(context_);
+    }
+    // Area and centre of the triangles drawn since vertex `from`.
+    void measure(int fromIndex, float& area, Vec2& centre) const {
+        area = 0;
+        centre = {0, 0};
+        for (int i = fromIndex; i + 2 < list_->IdxBuffer.Size; i += 3) {
+            const ImVec2 a = list_->VtxBuffer[list_->IdxBuffer[i]].pos;
+            const ImVec2 b = list_->VtxBuffer[list_->IdxBuffer[i + 1]].pos;
+            const ImVec2 c = list_->VtxBuffer[list_->IdxBuffer[i + 2]].pos;
+            const float t = std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+            area += t;
+            centre += Vec2((a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3) * t;
+        }
+        if (area > 0) centre /= area;
+    }
+    eng::Log log_;
+    eng::Resources resources_;
+    eng::sdl::UiPainter painter_;
+    ImGuiContext* context_ = nullptr;
+    std::unique_ptr<ImDrawList> list_;
+};
+
+// Radial fills sweep by angle in the rectangle's unit square, so their area
+// is the amount exactly at every eighth (the corners): the cases use those.
+TEST_F(Painting, FillsCoverTheirAmountFromTheirOrigin) {
+    const Rect r{100, 100, 200, 100};  // top-left origin: centre (200, 150)
+    struct Case {
+        eng::FillMethod method;
+        int origin;
+        bool clockwise;
+        float amount;
+        Vec2 side;  // where the filled part's centre lies from the rectangle's centre (screen, y down)
+    };
+    const Case cases[] = {
+        {eng::FillMethod::Horizontal, 0, true, 0.25f, {-1, 0}},  // from the left
+        {eng::FillMethod::Horizontal, 1, true, 0.25f, {1, 0}},   // from the right
+        {eng::FillMethod::Vertical, 0, true, 0.3f, {0, 1}},      // from the bottom: low on screen
+        {eng::FillMethod::Vertical, 1, true, 0.3f, {0, -1}},     // from the top
+        {eng::FillMethod::Radial360, 2, true, 0.25f, {1, -1}},   // from the top, clockwise: top right
+        {eng::FillMethod::Radial360, 2, false, 0.25f, {-1, -1}}, // counter-clockwise: top left
+        {eng::FillMethod::Radial360, 0, true, 0.25f, {-1, 1}},   // from the bottom, clockwise: bottom left
+        {eng::FillMethod::Radial360, 1, true, 0.5f, {0, 1}},     // from the right, half: the bottom half
+        {eng::FillMethod::Radial360, 3, true, 0.625f, {0, 0}},   // past three corners: area only
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.method)) + " origin " + std::to_string(c.origin) +
+                     " amount " + std::to_string(c.amount));
+        const int from = list_->IdxBuffer.Size;
+        painter_.filledQuad(*list_, r, nullptr, {1, 1, 1, 1}, c.method, c.origin, c.clockwise, c.amount);
+        float area;
+        Vec2 centre;
+        measure(from, area, centre);
+        EXPECT_NEAR(area, r.width * r.height * c.amount, 1.0f);
+        const Vec2 offset = centre - r.center();
+        if (c.side.x != 0) {
+            EXPECT_GT(offset.x * c.side.x, 1.0f);
+        }
+        if (c.side.y != 0) {
+            EXPECT_GT(offset.y * c.side.y, 1.0f);
+        }
+    }
+    // Empty and full.
+    const int from = list_->IdxBuffer.Size;
+    painter_.filledQuad(*list_, r, nullptr, {1, 1, 1, 1}, eng::FillMethod::Radial360, 0, true, 0.0f);
+    EXPECT_EQ(list_->IdxBuffer.Size, from);
+    float area;
+    Vec2 centre;
+    painter_.filledQuad(*list_, r, nullptr, {1, 1, 1, 1}, eng::FillMethod::Radial360, 0, true, 1.0f);
+    measure(from, area, centre);
+    EXPECT_NEAR(area, r.width * r.height, 1.0f);
+}
+
+TEST_F(Painting, TextSitsWhereItsAlignmentSays) {
+    // Bake the font first, as the window does between frames.
+    eng::TextStyle style;
+    style.fontSize = 20;
+    painter_.textBox(*list_, {0, 0, 10, 10}, "x", style);
+    ASSERT_TRUE(painter_.fonts().rebuildIfNeeded());
+
+    const Rect box{50, 40, 400, 200};
+    struct Case {
+        eng::TextAlign align;
+        int column, row;  // 0 left/top, 1 centre, 2 right/bottom
+    };
+    const Case cases[] = {{eng::TextAlign::UpperLeft, 0, 0},    {eng::TextAlign::MiddleCenter, 1, 1},
+                          {eng::TextAlign::LowerRight, 2, 2},   {eng::TextAlign::UpperCenter, 1, 0},
+                          {eng::TextAlign::MiddleRight, 2, 1},  {eng::TextAlign::LowerLeft, 0, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(eng::textAlignName(c.align));
+        style.alignment = c.align;
+        const int from = list_->VtxBuffer.Size;
+        painter_.textBox(*list_, box, "Parking", style);
+        ImVec2 lo(1e9f, 1e9f), hi(-1e9f, -1e9f);
+        for (int i = from; i < list_->VtxBuffer.Size; ++i) {
+            const ImVec2 p = list_->VtxBuffer[i].pos;
+            lo = ImVec2(std::min(lo.x, p.x), std::min(lo.y, p.y));
+            hi = ImVec2(std::max(hi.x, p.x), std::max(hi.y, p.y));
+        }
+        ASSERT_LT(from, list_->VtxBuffer.Size);
+        const float gapLeft = lo.x - box.x, gapRight = box.x + box.width - hi.x;
+        const float gapTop = lo.y - box.y, gapBottom = box.y + box.height - hi.y;
+        EXPECT_GE(gapLeft, -1.0f);
+        EXPECT_GE(gapRight, -1.0f);
+        if (c.column == 0) {
+            EXPECT_LT(gapLeft, 6.0f);
+        }
+        if (c.column == 1) {
+            EXPECT_NEAR(gapLeft, gapRight, 4.0f);
+        }
+        if (c.column == 2) {
+            EXPECT_LT(gapRight, 6.0f);
+        }
+        if (c.row == 0) {
+            EXPECT_LT(gapTop, 8.0f);
+        }
+        if (c.row == 1) {
+            EXPECT_NEAR(gapTop, gapBottom, 8.0f);
+        }
+        if (c.row == 2) {
+            EXPECT_LT(gapBottom, 8.0f);
+        }
+    }
+
+    // Wrapping keeps every line inside a narrow box, one line under the other.
+    style.alignment = eng::TextAlign::UpperLeft;
+    style.wordWrap = true;
+    const Rect narrow{0, 0, 120, 400};
+    const int from = list_->VtxBuffer.Size;
+    painter_.textBox(*list_, narrow, "Park the car in the marked box before the time runs out", style);
+    float right = 0, bottom = 0;
+    for (int i = from; i < list_->VtxBuffer.Size; ++i) {
+        right = std::max(right, list_->VtxBuffer[i].pos.x);
+        bottom = std::max(bottom, list_->VtxBuffer[i].pos.y);
+    }
+    EXPECT_LE(right, narrow.width + 1);
+    EXPECT_GT(bottom, 3 * 20.0f) << "the text did not wrap onto several lines";
+}
+
+TEST(FontCache, BakedSizesStayCloseToTheAskedSize) {
+    // Crisp text needs the glyphs drawn near the size they were baked at
+    // (text styles ask for whole pixels).
+    float last = 0;
+    for (float size = 6; size <= 160; size += 1) {
+        const float baked = eng::sdl::FontCache::bakedSize(size);
+        EXPECT_LE(std::abs(baked - size) / size, 0.04f) << size;
+        EXPECT_GE(baked, last);
+        last = baked;
+    }
+}
+
+TEST(IconArt, EveryIconIsAShapeOnClearGround) {
+    constexpr int size = 64;
+    for (int i = 0; i < eng::sdl::kIconCount; ++i) {
+        const auto icon = static_cast<eng::sdl::Icon>(i);
+        SCOPED_TRACE(eng::sdl::iconName(icon));
+        const auto px = eng::sdl::drawIcon(icon, size);
+        ASSERT_EQ(px.size(), static_cast<std::size_t>(size * size * 4));
+        int opaque = 0;
+        for (std::size_t p = 3; p < px.size(); p += 4) opaque += px[p] > 128;
+        EXPECT_GT(opaque, size * size / 10) << "too little drawn";
+        EXPECT_LT(opaque, size * size) << "nothing left clear";
+        EXPECT_EQ(px[3], 0) << "the corner is not clear";
+    }
+}
+
+TEST(IconArt, NamesFindTheirIcons) {
+    using eng::sdl::Icon;
+    const std::pair<const char*, Icon> named[] = {
+        {"heart", Icon::Heart},          {"star", Icon::Star},         {"lock", Icon::Lock},
+        {"gear", Icon::Gear},            {"steering_wheel", Icon::SteeringWheel}, {"circle", Icon::Circle},
+        {"ring", Icon::Ring},            {"arrow", Icon::Arrow},       {"coin", Icon::Coin},
+        {"rounded", Icon::Rounded},      {"gear_shift", Icon::GearShift}, {"UI/HeartFull", Icon::Heart},
+        {"SteeringWheel", Icon::SteeringWheel}, {"star_empty", Icon::Star}, {"GearShiftKnob", Icon::GearShift},
+        {"settings", Icon::Gear},
+    };
+    for (const auto& [name, icon] : named) {
+        const auto found = eng::sdl::iconForName(name);
+        ASSERT_TRUE(found.has_value()) << name;
+        EXPECT_EQ(*found, icon) << name;
+    }
+    EXPECT_FALSE(eng::sdl::iconForName("").has_value());
+    EXPECT_FALSE(eng::sdl::iconForName("banner_background").has_value()) << "matched inside a word";
+    EXPECT_FALSE(eng::sdl::iconForName("white").has_value());
+}
+
+// The windowed overlay must answer a button exactly as the headless one,
+// under any drawing matrix, or a script would play differently in a window.
+TEST_F(Painting, OverlayButtonsAnswerLikeTheHeadlessOverlay) {
+    eng::Input input;
+    eng::RecordingOverlay headless(&input);
+    eng::sdl::ImGuiOverlay windowed(painter_, input);
+    windowed.setDrawList(list_.get());
+    const Rect button{100, 100, 120, 40};  // top-left origin, on a 1280 x 720 screen
+    int pressedCount = 0;
+    for (float angle : {0.0f, 30.0f, 90.0f})
+        for (float x = 60; x <= 260; x += 10)
+            for (float y = 560; y <= 660; y += 10) {
+                input.pointerDown(0, {x, y});
+                input.pointerUp(0, {x, y});
+                headless.beginFrame(1280, 720);
+                windowed.beginFrame(1280, 720);
+                headless.rotateAroundPivot(angle, {160, 120});
+                windowed.rotateAroundPivot(angle, {160, 120});
+                const bool expected = headless.button(button, "OK");
+                const bool got = windowed.button(button, "OK");
+                EXPECT_EQ(got, expected) << "angle " << angle << " at " << x << ", " << y;
+                pressedCount += got;
+                headless.endFrame();
+                windowed.endFrame();
+                input.endFrame();
+            }
+    EXPECT_GT(pressedCount, 10);
+}
+
+}  // namespace
