@@ -11,8 +11,9 @@ build: deps
 	@cmake --preset $(PRESET) >/dev/null
 	@cmake --build --preset $(PRESET)
 
+# Straight into level 1 until the menus are in.
 play: build
-	@scripts/play $(BUILD)/parking
+	@scripts/play $(BUILD)/parking --level 1
 
 test: build
 	@ctest --preset $(PRESET)

@@ -19,6 +19,9 @@ struct CommandLine {
     int fps = 60;                                        // --fps N: headless frame rate
     std::optional<int> frames;                           // --frames N: stop after N frames
     std::string scene;                                   // --scene INDEX|NAME: the first scene ("" = default)
+    std::optional<int> level;                            // --level N: store "level" and start the gameplay scene
+    std::optional<int> vehicle;                          // --vehicle N: store "VehicleType" (with --level)
+    std::optional<int> quality;                          // --quality N: graphics quality level 0..5
     int width = 1280;                                    // --size WxH: window (or headless screen) size
     int height = 720;
     bool vsync = true;                                   // --no-vsync turns it off

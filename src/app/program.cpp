@@ -8,6 +8,7 @@
 #include "app/script_runner.h"
 #include "platform/engine.h"
 #include "platform/progress_store.h"
+#include "platform/rendering.h"
 #include "platform/sdl/window_app.h"
 #include "platform/ui_input.h"
 
@@ -141,11 +142,22 @@ int runProgram(const CommandLine& o, std::ostream& out, std::ostream& err) {
     config.screenHeight = o.height;
     eng::Engine engine(config);
 
+    if (o.quality) engine.rendering().setQualityLevel(*o.quality);
+
     // With a script, no scene loads unless asked: the script sets up the store first.
     int scene = -1;
     if (!o.script || !o.scene.empty()) {
         scene = startScene(o, engine, err);
         if (scene < 0) return 2;
+    }
+    if (o.level) {
+        // Straight into a level, as the level selection would send the player.
+        eng::ProgressStore& store = engine.store();
+        store.setInt("level", *o.level);
+        const int stored = store.getInt("VehicleType");
+        store.setInt("VehicleType", o.vehicle ? *o.vehicle : (stored >= 1 && stored <= 5 ? stored : 1));
+        store.save();
+        if (o.scene.empty()) scene = engine.sceneIndex("GamePlayParkingGame");
     }
 
     bool windowed = false;

@@ -63,6 +63,9 @@ TEST(CommandLine, BadOptionsSayWhatIsWrong) {
         {{"--fps", "0"}, "--fps takes a whole number from 1 to 1000, not '0'"},
         {{"--fps", "fast"}, "--fps takes a whole number from 1 to 1000, not 'fast'"},
         {{"--frames", "-3"}, "--frames takes a whole number of 0 or more, not '-3'"},
+        {{"--level", "25"}, "--level takes a whole number from 1 to 24, not '25'"},
+        {{"--vehicle", "0"}, "--vehicle takes a whole number from 1 to 5, not '0'"},
+        {{"--quality", "6"}, "--quality takes a whole number from 0 to 5, not '6'"},
         {{"--size", "1280"}, "--size takes WIDTHxHEIGHT in pixels, such as 1280x720, not '1280'"},
         {{"--size", "0x720"}, "--size takes WIDTHxHEIGHT in pixels, such as 1280x720, not '0x720'"},
         {{"--script", "a.script", "--frames", "3"}, "--frames does not go with --script: the script decides how many frames run"},
@@ -76,7 +79,7 @@ TEST(CommandLine, BadOptionsSayWhatIsWrong) {
 TEST(CommandLine, TheUsageListsEveryOption) {
     const std::string text = app::usage();
     for (const char* option : {"--headless", "--script", "--data-dir", "--fresh-data", "--asset-dir", "--fps",
-                               "--frames", "--scene", "--size", "--no-vsync", "--fullscreen", "--screenshot", "--help"})
+                               "--frames", "--scene", "--size", "--no-vsync", "--fullscreen", "--screenshot", "--level", "--vehicle", "--quality", "--help"})
         EXPECT_NE(text.find(option), std::string::npos) << option;
 }
 

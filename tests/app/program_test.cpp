@@ -12,7 +12,9 @@
 
 #include "app/command_line.h"
 #include "app/program.h"
+#include "platform/log.h"
 #include "platform/program_start.h"
+#include "platform/progress_store.h"
 
 namespace {
 
@@ -53,6 +55,16 @@ TEST_F(ProgramTest, TheHeadlessGameRunsItsFramesAndNamesTheScene) {
     EXPECT_EQ(out.str(), "headless run: 5 frames, scene 0 \"MainMenu\"\n");
     EXPECT_EQ(run({"--headless", "--frames", "1", "--scene", "GamePlayParkingGame"}), 0);
     EXPECT_EQ(out.str(), "headless run: 1 frame, scene 3 \"GamePlayParkingGame\"\n");
+}
+
+TEST_F(ProgramTest, LevelOptionStoresTheLevelAndVehicleAndStartsTheGameplayScene) {
+    EXPECT_EQ(run({"--headless", "--frames", "1", "--level", "2", "--vehicle", "3"}), 0);
+    EXPECT_EQ(out.str(), "headless run: 1 frame, scene 3 \"GamePlayParkingGame\"\n");
+    eng::Log log;
+    log.setConsole(false);
+    eng::ProgressStore store(dir / "data", log);
+    EXPECT_EQ(store.getInt("level"), 2);
+    EXPECT_EQ(store.getInt("VehicleType"), 3);
 }
 
 TEST_F(ProgramTest, AnUnknownStartSceneListsTheBuildOrder) {
