@@ -13,6 +13,7 @@
 #include "platform/input.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/progress_store.h"
 #include "platform/rendering.h"
 #include "platform/scene_object.h"
 #include "platform/sdl/game_window.h"
@@ -107,6 +108,43 @@ TEST_F(Windowed, FixtureSceneScreenshotIsARealPicture) {
     const eng::Vec3 body = pic.at(eng::Vec2(camera->worldToScreenPoint({0.5f, 0.8f, -2.0f})));
     EXPECT_GT(body.x, body.y + 40) << "no red body where the camera projects it";
     EXPECT_GT(body.x, body.z + 40) << "no red body where the camera projects it";
+}
+
+// The real gameplay scene at level 1, as `make play` opens it: sky, road
+// and the HUD's park button each show in their own colours.
+TEST_F(Windowed, GameplaySceneAtLevelOneIsARealPicture) {
+    eng::Engine engine;
+    engine.log().setConsole(false);
+    engine.store().setInt("level", 1);
+    engine.store().setInt("VehicleType", 1);
+    engine.rendering().setQualityLevel(2);
+    const int gameplay = engine.sceneIndex("GamePlayParkingGame");
+    ASSERT_GE(gameplay, 0);
+
+    const std::string shot = (std::filesystem::temp_directory_path() / "parking_window_gameplay.png").string();
+    std::filesystem::remove(shot);
+    eng::sdl::WindowOptions options;
+    options.vsync = false;
+    options.frames = 120;
+    options.fixedDeltaTime = 1.0f / 60.0f;
+    options.openUrls = false;
+    options.screenshot = shot;
+    bool loaded = false;
+    ASSERT_EQ(eng::sdl::runWindowed(engine, options, [&](eng::Engine& e) {
+                  if (!loaded) loaded = e.loadSceneNow(gameplay);
+                  return loaded;
+              }),
+              0);
+
+    Picture pic;
+    ASSERT_TRUE(pic.load(shot)) << shot;
+    const eng::Vec3 sky = pic.mean(300, 125, 420, 165);
+    const eng::Vec3 road = pic.mean(440, 640, 500, 700);
+    const eng::Vec3 parkButton = pic.mean(1115, 455, 1130, 475);  // the blue plate, left of its letter
+    EXPECT_GT(difference(sky, road), 60.0f) << "sky and road look alike";
+    EXPECT_GT(difference(sky, parkButton), 60.0f) << "the park button does not show";
+    EXPECT_GT(difference(road, parkButton), 60.0f) << "the park button does not show";
+    EXPECT_GT(sky.z, sky.x) << "the sky is not blue";
 }
 
 // Every quality level draws a picture, with the settings the level names
