@@ -56,6 +56,17 @@ float difference(eng::Vec3 a, eng::Vec3 b) {
     return d.x + d.y + d.z;
 }
 
+// 120 frames at a fixed 1/60 s as fast as the window goes, then a screenshot.
+eng::sdl::WindowOptions screenshotRun(const std::string& shot) {
+    eng::sdl::WindowOptions options;
+    options.vsync = false;
+    options.frames = 120;
+    options.fixedDeltaTime = 1.0f / 60.0f;
+    options.openUrls = false;
+    options.screenshot = shot;
+    return options;
+}
+
 class Windowed : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -78,12 +89,7 @@ TEST_F(Windowed, FixtureSceneScreenshotIsARealPicture) {
 
     const std::string shot = (std::filesystem::temp_directory_path() / "parking_window_test.png").string();
     std::filesystem::remove(shot);
-    eng::sdl::WindowOptions options;
-    options.vsync = false;
-    options.frames = 120;
-    options.fixedDeltaTime = 1.0f / 60.0f;
-    options.openUrls = false;
-    options.screenshot = shot;
+    const eng::sdl::WindowOptions options = screenshotRun(shot);
     ASSERT_EQ(eng::sdl::runWindowed(engine, options), 0);
 
     Picture pic;
@@ -123,12 +129,7 @@ TEST_F(Windowed, GameplaySceneAtLevelOneIsARealPicture) {
 
     const std::string shot = (std::filesystem::temp_directory_path() / "parking_window_gameplay.png").string();
     std::filesystem::remove(shot);
-    eng::sdl::WindowOptions options;
-    options.vsync = false;
-    options.frames = 120;
-    options.fixedDeltaTime = 1.0f / 60.0f;
-    options.openUrls = false;
-    options.screenshot = shot;
+    const eng::sdl::WindowOptions options = screenshotRun(shot);
     bool loaded = false;
     ASSERT_EQ(eng::sdl::runWindowed(engine, options, [&](eng::Engine& e) {
                   if (!loaded) loaded = e.loadSceneNow(gameplay);
