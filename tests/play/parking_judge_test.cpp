@@ -35,12 +35,16 @@ void slideCarTo(PlayWorld& w, float toZ, float speed) {
     w.frames(3);  // a few physics steps with the car at rest
 }
 
-// The car backs into the box from the open side and stands at its centre.
-void reverseIntoBox(PlayWorld& w) {
-    w.placeCar(0, 16, 0);
+// The car enters the box from the open side and stands at its centre:
+// backing in (heading 0) or front first (heading 180).
+void driveIntoBox(PlayWorld& w, float heading) {
+    w.placeCar(0, 16, heading);
     w.frames(2);
     slideCarTo(w, 10, 3);
 }
+
+void reverseIntoBox(PlayWorld& w) { driveIntoBox(w, 0); }
+void frontIntoBox(PlayWorld& w) { driveIntoBox(w, 180); }
 
 }  // namespace
 
@@ -84,9 +88,7 @@ TEST(ParkingJudge, TheRearAndTheFrontAreToldApartByTag) {
         PlayWorld w;
         w.startLevel(1);
         const auto mark = w.mark();
-        w.placeCar(0, 16, 180);
-        w.frames(2);
-        slideCarTo(w, 10, 3);
+        frontIntoBox(w);
         EXPECT_FALSE(GamePlayController::isReverse);
         EXPECT_TRUE(GamePlayController::isFrontParking);
         EXPECT_TRUE(w.engine.log().containsSince(mark, "FrontParking"));
@@ -247,9 +249,7 @@ TEST(ParkingJudge, FailureIsReportedOnceWhileTheChancesStayGone) {
 TEST(ParkingJudge, FrontParkingTypesTheWarningOneCharacterATenthOfASecond) {
     PlayWorld w;
     w.startLevel(1);
-    w.placeCar(0, 16, 180);
-    w.frames(2);
-    slideCarTo(w, 10, 3);
+    frontIntoBox(w);
     ASSERT_TRUE(GamePlayController::isFrontParking);
     auto& text = w.component<eng::Text>("KatoCanvas/Warning/Text");
     text.text = ">";  // the sequence types onto what is there
@@ -367,9 +367,7 @@ TEST(ParkingJudge, AWinIsNotCarriedIntoTheNextLevel) {
 TEST(ParkingJudge, AFrontFlagStillSetAtTheEndOfALevelSurvivesIntoTheNext) {
     PlayWorld w;
     w.startLevel(1);
-    w.placeCar(0, 16, 180);
-    w.frames(2);
-    slideCarTo(w, 10, 3);
+    frontIntoBox(w);
     ASSERT_TRUE(GamePlayController::isFrontParking);
     w.component<CanvasController>("KatoCanvas").OnRetry();
     w.frames(1);
