@@ -28,59 +28,41 @@ bool RecordingOverlay::releasedInside(const Rect& rect) const {
     return p.x >= rect.x && p.x < rect.x + rect.width && p.y >= rect.y && p.y < rect.y + rect.height;
 }
 
-void RecordingOverlay::label(const Rect& rect, std::string_view text, const TextStyle& style) {
-    OverlayCall call;
-    call.kind = OverlayCall::Label;
-    call.rect = rect;
-    call.text = text;
-    call.color = style.color;
-    call.style = style;
-    call.matrix = matrix();
-    current_.push_back(std::move(call));
-}
-
-bool RecordingOverlay::button(const Rect& rect, std::string_view text, const TextStyle& style) {
-    OverlayCall call;
-    call.kind = OverlayCall::Button;
-    call.rect = rect;
-    call.text = text;
-    call.color = style.color;
-    call.style = style;
-    call.matrix = matrix();
-    call.pressed = releasedInside(rect);
-    current_.push_back(std::move(call));
-    return current_.back().pressed;
-}
-
-bool RecordingOverlay::imageButton(const Rect& rect, std::string_view texture) {
-    OverlayCall call;
-    call.kind = OverlayCall::ImageButton;
-    call.rect = rect;
-    call.texture = texture;
-    call.matrix = matrix();
-    call.pressed = releasedInside(rect);
-    current_.push_back(std::move(call));
-    return current_.back().pressed;
-}
-
-void RecordingOverlay::drawTexture(const Rect& rect, std::string_view texture, Color tint) {
-    OverlayCall call;
-    call.kind = OverlayCall::Texture;
-    call.rect = rect;
-    call.texture = texture;
-    call.color = tint;
-    call.matrix = matrix();
-    current_.push_back(std::move(call));
-}
-
-void RecordingOverlay::box(const Rect& rect, Color color) {
-    OverlayCall call;
-    call.kind = OverlayCall::Box;
+OverlayCall& RecordingOverlay::record(OverlayCall::Kind kind, const Rect& rect, Color color) {
+    OverlayCall& call = current_.emplace_back();
+    call.kind = kind;
     call.rect = rect;
     call.color = color;
     call.matrix = matrix();
-    current_.push_back(std::move(call));
+    return call;
 }
+
+void RecordingOverlay::label(const Rect& rect, std::string_view text, const TextStyle& style) {
+    OverlayCall& call = record(OverlayCall::Label, rect, style.color);
+    call.text = text;
+    call.style = style;
+}
+
+bool RecordingOverlay::button(const Rect& rect, std::string_view text, const TextStyle& style) {
+    OverlayCall& call = record(OverlayCall::Button, rect, style.color);
+    call.text = text;
+    call.style = style;
+    call.pressed = releasedInside(rect);
+    return call.pressed;
+}
+
+bool RecordingOverlay::imageButton(const Rect& rect, std::string_view texture) {
+    OverlayCall& call = record(OverlayCall::ImageButton, rect, Color{});
+    call.texture = texture;
+    call.pressed = releasedInside(rect);
+    return call.pressed;
+}
+
+void RecordingOverlay::drawTexture(const Rect& rect, std::string_view texture, Color tint) {
+    record(OverlayCall::Texture, rect, tint).texture = texture;
+}
+
+void RecordingOverlay::box(const Rect& rect, Color color) { record(OverlayCall::Box, rect, color); }
 
 const OverlayCall* RecordingOverlay::findText(std::string_view text) const {
     for (const OverlayCall& c : last_)

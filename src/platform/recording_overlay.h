@@ -46,6 +46,7 @@ public:
 
 private:
     bool releasedInside(const Rect& rect) const;
+    OverlayCall& record(OverlayCall::Kind kind, const Rect& rect, Color color);  // appends a call under the current matrix
     const Input* input() const;
 
     const Input* input_;
