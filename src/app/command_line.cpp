@@ -41,7 +41,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         const bool takesValue = name == "--script" || name == "--data-dir" || name == "--asset-dir" ||
                                 name == "--fps" || name == "--frames" || name == "--scene" ||
                                 name == "--size" || name == "--screenshot" || name == "--level" ||
-                                name == "--vehicle" || name == "--quality";
+                                name == "--vehicle" || name == "--quality" || name == "--autoplay";
         std::string value;
         if (takesValue) {
             if (inlineValue) {
@@ -73,14 +73,15 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             int n = 0;
             if (!parseInt(value, n) || n < 0) return fail("--frames takes a whole number of 0 or more, not '" + value + "'");
             o.frames = n;
-        } else if (name == "--level" || name == "--vehicle" || name == "--quality") {
+        } else if (name == "--level" || name == "--autoplay" || name == "--vehicle" || name == "--quality") {
             const int low = name == "--quality" ? 0 : 1;
-            const int high = name == "--level" ? 24 : 5;
+            const int high = name == "--level" || name == "--autoplay" ? 24 : 5;
             int n = 0;
             if (!parseInt(value, n) || n < low || n > high)
                 return fail(name + " takes a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
                             ", not '" + value + "'");
-            (name == "--level" ? o.level : name == "--vehicle" ? o.vehicle : o.quality) = n;
+            if (name == "--autoplay") o.autoplay = true;
+            (name == "--level" || name == "--autoplay" ? o.level : name == "--vehicle" ? o.vehicle : o.quality) = n;
         } else if (name == "--size") {
             if (!parseSize(value, o.width, o.height)) return fail("--size takes WIDTHxHEIGHT in pixels, such as 1280x720, not '" + value + "'");
         } else if (name.starts_with("-")) {
@@ -91,6 +92,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     }
 
     if (o.script && o.frames) return fail("--frames does not go with --script: the script decides how many frames run");
+    if (o.script && o.autoplay) return fail("--autoplay does not go with --script: a script runs the driver with its autoplay command");
+    if (o.vehicle && !o.level) return fail("--vehicle needs --level or --autoplay");
     return result;
 }
 
@@ -111,7 +114,10 @@ std::string usage() {
         "  --frames N          stop after N frames (headless default: 600)\n"
         "  --scene INDEX|NAME  the first scene (default 0; with --script: none)\n"
         "  --level N           play level N (1-24): stores \"level\" and starts the gameplay scene\n"
-        "  --vehicle N         with --level: the vehicle, 1-5 (default: the stored one, else 1)\n"
+        "  --autoplay N        play level N (1-24) with the autoplay driver, print the\n"
+        "                      outcome and exit with 0 when the level is won, 1 otherwise\n"
+        "  --vehicle N         with --level or --autoplay: the vehicle, 1-5\n"
+        "                      (default: the stored one, else 1)\n"
         "  --quality N         graphics quality, 0 (Very Low) to 5 (Ultra)\n"
         "  --size WxH          window size, or the headless screen size (default 1280x720)\n"
         "  --no-vsync          windowed: do not wait for the display's refresh\n"

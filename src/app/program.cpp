@@ -5,6 +5,7 @@
 #include <ostream>
 #include <system_error>
 
+#include "app/autoplay.h"
 #include "app/script_runner.h"
 #include "platform/engine.h"
 #include "platform/progress_store.h"
@@ -117,6 +118,37 @@ int runHeadless(const CommandLine& o, eng::Engine& engine, int scene, std::ostre
     return engine.exitCode();
 }
 
+// The autoplay driver plays the level; the exit code says whether it won.
+int runAutoplay(const CommandLine& o, eng::Engine& engine, bool windowed, int scene, std::ostream& out) {
+    Autoplay driver(engine, out);
+    if (windowed) {
+        bool loaded = false;
+        const int rc = eng::sdl::runWindowed(engine, windowOptions(o), [&](eng::Engine& e) {
+            if (!loaded) {
+                loaded = true;
+                return e.loadSceneNow(scene);
+            }
+            return driver.beforeFrame();
+        });
+        driver.giveUp(engine.quitRequested() ? "the game has quit" : "the window was closed");
+        if (rc != 0) return rc;
+    } else {
+        if (!engine.loadSceneNow(scene)) return engine.exitCode() != 0 ? engine.exitCode() : 2;
+        const float dt = 1.0f / static_cast<float>(o.fps);
+        int ran = 0;
+        while (driver.beforeFrame()) {
+            if (engine.quitRequested()) driver.giveUp("the game has quit");
+            else if (o.frames && ran >= *o.frames) driver.giveUp("the frame limit was reached");
+            else {
+                eng::dispatchPointerToButtons(engine);
+                engine.runFrame(dt);
+                ++ran;
+            }
+        }
+    }
+    return driver.outcome().result == AutoplayResult::Won ? 0 : 1;
+}
+
 int runWindowedGame(const CommandLine& o, eng::Engine& engine, int scene) {
     // The scene loads inside the window's loop, once the window's own
     // services (overlay, audio, device) are in place.
@@ -168,6 +200,7 @@ int runProgram(const CommandLine& o, std::ostream& out, std::ostream& err) {
     if (!windowed && o.screenshot) out << "--screenshot needs the windowed backend: no screenshot is taken\n";
 
     if (o.script) return runScript(o, engine, windowed, scene, out, err);
+    if (o.autoplay) return runAutoplay(o, engine, windowed, scene, out);
     if (windowed) return runWindowedGame(o, engine, scene);
     return runHeadless(o, engine, scene, out);
 }

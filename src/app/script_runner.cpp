@@ -26,6 +26,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/autoplay.h"
 #include "platform/button.h"
 #include "platform/component_type.h"
 #include "platform/engine.h"
@@ -323,6 +324,8 @@ struct ScriptRunner::Impl {
     std::uint64_t logMark = 0; // expect log looks at lines from here on
     eng::DriveInput drive;
     std::vector<std::string> tappedKeys;  // released after the next frame
+    std::unique_ptr<Autoplay> autoplay;   // while an autoplay command runs
+    const Line* autoplayLine = nullptr;
     ScriptSummary summary;
 
     void say(const Line& l, const std::string& what) { out << "line " << l.number << ": " << what << '\n'; }
@@ -817,6 +820,28 @@ struct ScriptRunner::Impl {
         }
     }
 
+    // [SECTION] Commands: the autoplay driver
+
+    void cmdAutoplay(const Line& l) {
+        if (l.size() != 1) throw UsageError();
+        requireFrames();
+        autoplayLine = &l;
+        autoplay = std::make_unique<Autoplay>(engine, out);
+        // The driver gives up on its own before these frames run out.
+        owe(l, static_cast<long long>(std::ceil((Autoplay::kTimeLimitSeconds + 10) / frameTime)));
+    }
+
+    // Before a frame of the autoplay command: the driver sets the controls;
+    // once it knows the outcome the command ends with it.
+    void driveAutoplay() {
+        if (framesOwed > 0 && noFrames.empty() && autoplay->beforeFrame()) return;
+        autoplay->giveUp(noFrames.empty() ? "the command ran out of frames" : noFrames);
+        const AutoplayOutcome& o = autoplay->outcome();
+        result(*autoplayLine, o.result == AutoplayResult::Won, o.describe());
+        autoplay.reset();
+        framesOwed = 0;
+    }
+
     // [SECTION] Commands: the screen
 
     void cmdScreenshot(const Line& l) {
@@ -859,7 +884,9 @@ struct ScriptRunner::Impl {
             frameHanded = false;
             afterFrame();
         }
-        while (framesOwed == 0) {
+        for (;;) {
+            if (autoplay) driveAutoplay();
+            if (framesOwed > 0) break;
             if (cursor >= lines.size()) {
                 done = true;
                 return false;
@@ -890,6 +917,7 @@ const ScriptRunner::Impl::Command ScriptRunner::Impl::kCommands[] = {
      "expect store int|string KEY OP VALUE | expect active OBJECT true|false | expect text OBJECT OP TEXT | "
      "expect field [OBJECT] Type.field OP VALUE | expect static Type.field OP VALUE | expect log TEXT | "
      "expect position OBJECT X Y Z [TOLERANCE] | expect scene INDEX|NAME | expect quit"},
+    {"autoplay", &Impl::cmdAutoplay, "autoplay"},
     {"screenshot", &Impl::cmdScreenshot, "screenshot FILE"},
     {"screen", &Impl::cmdScreen, "screen WIDTH HEIGHT"},
 };
@@ -988,6 +1016,7 @@ void ScriptRunner::finishWithoutFrames(const std::string& reason) {
         s.afterFrame();
     }
     if (s.noFrames.empty()) s.noFrames = reason;
+    if (s.autoplay) s.driveAutoplay();
     if (s.framesOwed > 0) {
         ++s.summary.errors;
         s.out << "line " << s.framesLine << ": ERROR: " << s.noFrames << " with " << s.framesOwed

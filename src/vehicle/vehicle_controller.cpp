@@ -229,10 +229,7 @@ void VehicleController::drive(float dt) {
 
     // Steering: the limit narrows with speed; the inner wheel turns more (Ackermann).
     steer_ = eng::moveTowards(steer_, steerTarget_, tuning_.steering.rate * dt);
-    const SteeringTuning& s = tuning_.steering;
-    const float t = std::clamp(speed / s.highSpeed, 0.0f, 1.0f);
-    const float limit = s.lowSpeedAngle + (s.highSpeedAngle - s.lowSpeedAngle) * t;
-    steerAngle_ = steer_ * limit;
+    steerAngle_ = steer_ * tuning_.steering.limitAt(speed);
     const float inner = glm::radians(std::abs(steerAngle_));
     float outer = 0;
     if (inner > 1e-4f) {

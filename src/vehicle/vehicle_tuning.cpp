@@ -1,5 +1,6 @@
 #include "vehicle/vehicle_tuning.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -171,6 +172,11 @@ VehicleTuning parse(const json& doc, const VehicleTuning& start) {
 }
 
 }  // namespace
+
+float SteeringTuning::limitAt(float speedKmh) const {
+    const float t = std::clamp(std::abs(speedKmh) / highSpeed, 0.0f, 1.0f);
+    return lowSpeedAngle + (highSpeedAngle - lowSpeedAngle) * t;
+}
 
 std::string checkVehicleTuning(const VehicleTuning& t) {
     auto finite = [](float v) { return std::isfinite(v); };

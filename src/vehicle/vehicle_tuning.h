@@ -52,6 +52,8 @@ struct SteeringTuning {
     float highSpeedAngle = 8;                  // degrees at highSpeed and above
     float highSpeed = 110;                     // km/h
     float rate = 3.5f;                         // steering input units per second (full lock in under 0.3 s)
+
+    float limitAt(float speedKmh) const;       // degrees at full lock at this speed: narrows linearly up to highSpeed
 };
 
 struct SuspensionTuning {

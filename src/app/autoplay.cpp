@@ -1,0 +1,431 @@
+#include "app/autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+#include "app/drive_route.h"
+#include "platform/button.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/progress_store.h"
+#include "platform/rigidbody.h"
+#include "platform/scene_object.h"
+#include "play/game_play_controller.h"
+#include "play/time_calculation.h"
+#include "vehicle/raycast_vehicle.h"
+#include "vehicle/vehicle_controller.h"
+
+namespace app {
+
+namespace {
+
+using Vec2 = glm::vec2;
+
+Vec2 ground(eng::Vec3 p) { return {p.x, p.z}; }
+
+// [SECTION] Following one leg of the route
+
+// Where the car is along a leg (a polyline on the ground) and which point
+// it should steer at. Progress only moves on, so a path that passes near
+// itself cannot pull the car back to an earlier part.
+class Leg {
+public:
+    explicit Leg(const std::vector<eng::Vec3>& points) {
+        for (const eng::Vec3& p : points) {
+            const Vec2 q = ground(p);
+            if (points_.empty() || glm::length(q - points_.back()) > 1e-3f) points_.push_back(q);
+        }
+        distances_.push_back(0);
+        for (std::size_t i = 1; i < points_.size(); ++i)
+            distances_.push_back(distances_.back() + glm::length(points_[i] - points_[i - 1]));
+    }
+
+    bool usable() const { return points_.size() >= 2; }
+    float length() const { return distances_.back(); }
+    float remaining() const { return length() - travelled_; }
+
+    // Moves the progress to the point of the leg nearest the car, looking a
+    // few segments ahead; past the end the last segment runs on.
+    void track(Vec2 car) {
+        float best = std::numeric_limits<float>::max();
+        const std::size_t last = points_.size() - 2;
+        for (std::size_t i = segment_; i <= std::min(last, segment_ + 3); ++i) {
+            const Vec2 a = points_[i], d = points_[i + 1] - a;
+            const float len = distances_[i + 1] - distances_[i];
+            float t = glm::dot(car - a, d) / (len * len);
+            t = std::max(t, 0.0f);
+            if (i < last) t = std::min(t, 1.0f);
+            const float gap = glm::length(a + d * t - car);
+            if (gap < best) {
+                best = gap;
+                if (distances_[i] + t * len >= travelled_) {
+                    segment_ = i;
+                    travelled_ = distances_[i] + t * len;
+                }
+            }
+        }
+    }
+
+    // The point at a distance along the leg; past either end the end
+    // segments run on in a straight line.
+    Vec2 pointAt(float distance) const {
+        std::size_t i = 0;
+        while (i + 2 < points_.size() && distances_[i + 1] < distance) ++i;
+        const float len = distances_[i + 1] - distances_[i];
+        return points_[i] + (points_[i + 1] - points_[i]) * ((distance - distances_[i]) / len);
+    }
+
+    float travelled() const { return travelled_; }
+
+private:
+    std::vector<Vec2> points_;
+    std::vector<float> distances_;
+    std::size_t segment_ = 0;
+    float travelled_ = 0;
+};
+
+// Pure pursuit: the steering input that puts the rear axle on a circle
+// through the target. The same rule holds backing up, since the rear axle
+// turns about the same centre either way.
+float steerTowards(Vec2 axle, Vec2 forward, Vec2 right, Vec2 target, float direction, float wheelbase,
+                   float lockDegrees) {
+    const Vec2 d = target - axle;
+    const float along = glm::dot(d, forward) * direction;
+    const float side = glm::dot(d, right);
+    const float distanceSquared = std::max(along * along + side * side, 0.25f);
+    const float curvature = 2 * side / distanceSquared;
+    const float angle = glm::degrees(std::atan(wheelbase * curvature));
+    return std::clamp(angle / lockDegrees, -1.0f, 1.0f);
+}
+
+// The pedal for a wanted speed (m/s, along the direction of travel): how
+// hard to drive and how hard to brake, both 0..1.
+struct Pedals {
+    float drive = 0;
+    float brake = 0;
+};
+
+Pedals pedalsFor(float wanted, float speed) {
+    const float error = wanted - speed;
+    if (error > 0) return {std::clamp(0.1f + 0.5f * error, 0.0f, 1.0f), 0};
+    if (error < -0.4f) return {0, std::clamp(-0.5f * error, 0.0f, 1.0f)};
+    return {};
+}
+
+std::string clock(float seconds) {
+    const int whole = static_cast<int>(seconds);
+    return TimeCalculation::clockText(whole);
+}
+
+}  // namespace
+
+// [SECTION] The driver
+
+std::string AutoplayOutcome::describe() const {
+    std::ostringstream s;
+    s.setf(std::ios::fixed);
+    s.precision(1);
+    switch (result) {
+        case AutoplayResult::Running: s << "still driving level " << level; return s.str();
+        case AutoplayResult::Won: s << "won level "; break;
+        case AutoplayResult::Lost: s << "lost level "; break;
+        case AutoplayResult::Stranded: s << "could not finish level "; break;
+    }
+    s << level << " with " << (vehicle.empty() ? "no vehicle" : vehicle) << " at " << clock(seconds) << " ("
+      << seconds << " s), " << chances << (chances == 1 ? " chance" : " chances") << " left, " << coinsEarned
+      << " coins earned, " << coinsTotal << " in all";
+    if (!reason.empty()) s << ": " << reason;
+    return s.str();
+}
+
+struct Autoplay::Impl {
+    enum class Phase { FindLevel, Settle, Forward, StopForward, SelectReverse, Reverse, StopReverse, Park, Gauge, Rewards, Done };
+
+    static constexpr float kFindSeconds = 5;          // for the gameplay scene to start
+    static constexpr float kSettleSeconds = 0.6f;      // the car drops onto its wheels and the engine starts
+    static constexpr float kEndTolerance = 0.2f;       // m short of a leg's end that counts as there
+    static constexpr float kStoppedKmh = 0.3f;
+    static constexpr float kStopDeceleration = 1.2f;   // m/s² planned when coming to a leg's end
+    static constexpr float kCreepSpeed = 0.4f;         // m/s: the slowest approach to a leg's end
+    static constexpr float kStuckSeconds = 10;         // without 0.5 m of progress
+    static constexpr float kGaugeSeconds = 10;         // the gauge fills in under 2 s
+    static constexpr float kRewardSeconds = 3;         // the dialog opens after 1 s and pays the coins
+
+    Impl(eng::Engine& e, std::ostream& o) : engine(e), out(o) {
+        outcome.level = engine.store().getInt("level");
+        coinsBefore = engine.store().getInt("EarnedCoins");
+        startTime = phaseStart = engine.time().time();
+    }
+
+    eng::Engine& engine;
+    std::ostream& out;
+    AutoplayOutcome outcome;
+    Phase phase = Phase::FindLevel;
+    double startTime = 0;
+    double phaseStart = 0;
+    int coinsBefore = 0;
+
+    GamePlayController* judge = nullptr;
+    eng::SceneObject* car = nullptr;
+    vehicle::VehicleController* controller = nullptr;
+    DriveRoute* route = nullptr;
+    std::unique_ptr<Leg> forward, reverse;
+    float progressMark = 0;  // the leg's progress when the stuck clock last restarted
+    double progressTime = 0;
+
+    double now() const { return engine.time().time(); }
+    float inPhase() const { return static_cast<float>(now() - phaseStart); }
+
+    void enter(Phase next) {
+        phase = next;
+        phaseStart = now();
+        progressMark = 0;
+        progressTime = now();
+    }
+
+    void say(const std::string& what) {
+        out << "autoplay " << clock(levelClock()) << ": " << what << '\n';
+        out.flush();
+    }
+
+    float levelClock() const {
+        const auto* timer = engine.findObjectOfType<TimeCalculation>();
+        return timer ? timer->TimeVal : 0.0f;
+    }
+
+    void finish(AutoplayResult result, const std::string& reason = {}) {
+        engine.input().clearDrive();
+        outcome.result = result;
+        outcome.reason = reason;
+        outcome.seconds = levelClock();
+        outcome.chances = GamePlayController::Chances;
+        outcome.coinsTotal = engine.store().getInt("EarnedCoins");
+        outcome.coinsEarned = outcome.coinsTotal - coinsBefore;
+        phase = Phase::Done;
+        say(outcome.describe());
+    }
+
+    void setDrive(float gas, float brake, float handbrake, float steer) {
+        engine.input().setDrive({std::clamp(gas, 0.0f, 1.0f), std::clamp(brake, 0.0f, 1.0f), std::clamp(handbrake, 0.0f, 1.0f),
+                                 std::clamp(steer, -1.0f, 1.0f)});
+    }
+
+    // [SECTION] Finding the level
+
+    // The judge finds the driven car on its first frame; the route is the
+    // one in the level being played.
+    bool findLevel() {
+        judge = engine.findObjectOfType<GamePlayController>();
+        if (!judge || !judge->enabled() || !judge->MainPlayer) return false;
+        car = judge->MainPlayer;
+        outcome.vehicle = car->name();
+        controller = car->getComponent<vehicle::VehicleController>();
+        if (!controller || !controller->raycastVehicle()) return false;
+        route = engine.findObjectOfType<DriveRoute>();
+        return true;
+    }
+
+    bool takeRoute() {
+        if (!route) {
+            finish(AutoplayResult::Stranded, "level " + std::to_string(outcome.level) + " has no route (DriveRoute)");
+            return false;
+        }
+        forward = std::make_unique<Leg>(route->worldPoints(route->forward));
+        reverse = std::make_unique<Leg>(route->worldPoints(route->reverse));
+        if (!reverse->usable()) {
+            finish(AutoplayResult::Stranded, "the route has no reverse leg into the box (two points at least)");
+            return false;
+        }
+        std::ostringstream s;
+        s.setf(std::ios::fixed);
+        s.precision(1);
+        s << "level " << outcome.level << " with " << outcome.vehicle << ": ";
+        if (forward->usable()) s << forward->length() << " m forwards, then ";
+        s << reverse->length() << " m backing into the box";
+        say(s.str());
+        return true;
+    }
+
+    // [SECTION] Driving
+
+    struct Pose {
+        Vec2 centre, axle, forward, right;
+        float speed;  // m/s, signed: negative rolling backwards
+    };
+
+    Pose pose() const {
+        const eng::Transform& t = car->transform();
+        Pose p;
+        p.centre = ground(t.position());
+        p.forward = glm::normalize(ground(t.forward()));
+        p.right = glm::normalize(ground(t.right()));
+        const eng::SceneObject* rearLeft = controller->wheel(2);
+        const eng::SceneObject* rearRight = controller->wheel(3);
+        p.axle = rearLeft && rearRight
+                     ? (ground(rearLeft->transform().position()) + ground(rearRight->transform().position())) * 0.5f
+                     : p.centre - p.forward * (wheelbase() * 0.5f);
+        p.speed = controller->speedKmh() / 3.6f;
+        return p;
+    }
+
+    float wheelbase() const { return controller->raycastVehicle()->wheelbase(); }
+
+    // Steers and sets the speed along a leg; true once its end is reached.
+    bool followLeg(Leg& leg, float direction, float cruiseKmh) {
+        const Pose p = pose();
+        leg.track(p.centre);
+        const float speed = p.speed * direction;
+        const float lookahead = direction > 0 ? 2.5f + 0.3f * std::abs(speed) : 2.5f;
+        const Vec2 target = leg.pointAt(leg.travelled() + lookahead);
+        const float steer = steerTowards(p.axle, p.forward, p.right, target, direction, wheelbase(),
+                                         controller->tuning().steering.limitAt(controller->speedKmh()));
+        const float remaining = leg.remaining();
+        if (remaining < kEndTolerance) return true;
+
+        float wanted = cruiseKmh / 3.6f * (1.0f - 0.5f * std::abs(steer));
+        wanted = std::min(wanted, kCreepSpeed + std::sqrt(2 * kStopDeceleration * std::max(remaining - kEndTolerance, 0.0f)));
+        const Pedals pedals = pedalsFor(wanted, speed);
+        // Backing up, the brake pedal drives and the gas pedal brakes.
+        if (direction > 0) setDrive(pedals.drive, pedals.brake, 0, steer);
+        else setDrive(pedals.brake, pedals.drive, 0, steer);
+
+        if (leg.travelled() > progressMark + 0.5f) {
+            progressMark = leg.travelled();
+            progressTime = now();
+        }
+        return false;
+    }
+
+    bool stuck() const { return now() - progressTime > kStuckSeconds; }
+
+    float steerFor(Leg& leg, float direction) const {
+        const Pose p = pose();
+        return steerTowards(p.axle, p.forward, p.right, leg.pointAt(2.5f), direction, wheelbase(),
+                            controller->tuning().steering.limitAt(0));
+    }
+
+    bool stopped() const { return std::abs(controller->speedKmh()) < kStoppedKmh; }
+
+    // [SECTION] Parking
+
+    void pressParkGear() {
+        const Pose p = pose();
+        const eng::SceneObject* sign = judge->parkingSign;
+        if (!sign) {
+            finish(AutoplayResult::Stranded, "the level has no parking box (ParkingLevelComplete)");
+            return;
+        }
+        const Vec2 off = p.centre - ground(sign->transform().position());
+        std::ostringstream s;
+        s.setf(std::ios::fixed);
+        s.precision(2);
+        s << "stopped " << std::abs(off.x) << " m and " << std::abs(off.y) << " m from the box centre, rear "
+          << (GamePlayController::isReverse ? "in the box" : "not in the box");
+        say(s.str());
+        if (std::abs(off.x) > 1 || std::abs(off.y) > 1 || !GamePlayController::isReverse) {
+            finish(AutoplayResult::Stranded, "the car is not parked in the box");
+            return;
+        }
+        eng::Button* button = judge->ParkGairBtn ? judge->ParkGairBtn->getComponent<eng::Button>() : nullptr;
+        if (!button || !button->press()) {
+            finish(AutoplayResult::Stranded, "the park-gear button does not take a press");
+            return;
+        }
+        say("park gear pressed");
+        enter(Phase::Gauge);
+    }
+
+    // [SECTION] One frame
+
+    void step() {
+        if (phase != Phase::FindLevel && GamePlayController::isFailed && phase != Phase::Rewards) {
+            finish(AutoplayResult::Lost, "no chances left");
+            return;
+        }
+        if (now() - startTime > Autoplay::kTimeLimitSeconds && phase != Phase::Rewards) {
+            finish(AutoplayResult::Stranded, "out of time");
+            return;
+        }
+        switch (phase) {
+            case Phase::FindLevel:
+                if (findLevel()) {
+                    if (takeRoute()) enter(Phase::Settle);
+                } else if (inPhase() > kFindSeconds) {
+                    finish(AutoplayResult::Stranded, "no level is being played (the gameplay scene is not loaded)");
+                }
+                break;
+            case Phase::Settle:
+                setDrive(0, 0, 1, 0);
+                if (inPhase() >= kSettleSeconds && controller->engineRunning)
+                    enter(forward->usable() ? Phase::Forward : Phase::SelectReverse);
+                break;
+            case Phase::Forward:
+                if (followLeg(*forward, 1, route->cruiseSpeed)) enter(Phase::StopForward);
+                else if (stuck()) finish(AutoplayResult::Stranded, "stuck on the way forwards");
+                break;
+            case Phase::StopForward:
+                setDrive(0, 1, 0, steerFor(*reverse, -1));
+                if (stopped()) {
+                    say("selecting reverse");
+                    enter(Phase::SelectReverse);
+                }
+                break;
+            case Phase::SelectReverse:
+                // Holding the brake at a standstill selects reverse.
+                setDrive(0, 0.3f, 0, steerFor(*reverse, -1));
+                if (controller->reversing()) enter(Phase::Reverse);
+                else if (inPhase() > 3) finish(AutoplayResult::Stranded, "the gearbox does not select reverse");
+                break;
+            case Phase::Reverse:
+                if (!controller->reversing()) enter(Phase::SelectReverse);  // came to rest on the gas: back to first
+                else if (followLeg(*reverse, -1, route->reverseSpeed)) enter(Phase::StopReverse);
+                else if (stuck()) finish(AutoplayResult::Stranded, "stuck backing into the box");
+                break;
+            case Phase::StopReverse:
+                // Reversing, the gas pedal brakes; at rest the handbrake holds.
+                if (!stopped()) setDrive(1, 0, 0, 0);
+                else setDrive(0, 0, 1, 0);
+                if (stopped() && inPhase() > 0.5f) enter(Phase::Park);
+                break;
+            case Phase::Park:
+                setDrive(0, 0, 1, 0);
+                pressParkGear();
+                break;
+            case Phase::Gauge:
+                setDrive(0, 0, 1, 0);
+                if (GamePlayController::isSuccess) {
+                    say("parked: the level is won");
+                    enter(Phase::Rewards);
+                } else if (inPhase() > kGaugeSeconds) {
+                    finish(AutoplayResult::Stranded, "the parking gauge did not fill");
+                }
+                break;
+            case Phase::Rewards:
+                if (inPhase() >= kRewardSeconds) finish(AutoplayResult::Won);
+                break;
+            case Phase::Done:
+                break;
+        }
+    }
+};
+
+Autoplay::Autoplay(eng::Engine& engine, std::ostream& progress) : impl_(std::make_unique<Impl>(engine, progress)) {}
+
+Autoplay::~Autoplay() = default;
+
+bool Autoplay::beforeFrame() {
+    if (impl_->phase != Impl::Phase::Done) impl_->step();
+    return impl_->phase != Impl::Phase::Done;
+}
+
+void Autoplay::giveUp(const std::string& why) {
+    if (impl_->phase != Impl::Phase::Done) impl_->finish(AutoplayResult::Stranded, why);
+}
+
+const AutoplayOutcome& Autoplay::outcome() const { return impl_->outcome; }
+
+}  // namespace app
