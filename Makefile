@@ -13,7 +13,7 @@ build: deps
 
 # Straight into level 1 until the menus are in.
 play: build
-	@scripts/play $(BUILD)/parking --level 1
+	@scripts/play $(BUILD)/parking
 
 test: build
 	@ctest --preset $(PRESET)

@@ -11,6 +11,7 @@
 #include "platform/button.h"
 #include "platform/engine.h"
 #include "platform/input.h"
+#include "platform/log.h"
 #include "platform/progress_store.h"
 #include "platform/rigidbody.h"
 #include "platform/scene_object.h"
@@ -174,6 +175,7 @@ struct Autoplay::Impl {
     vehicle::VehicleController* controller = nullptr;
     DriveRoute* route = nullptr;
     std::unique_ptr<Leg> forward, reverse;
+    int chancesSeen = 3;
     float progressMark = 0;  // the leg's progress when the stuck clock last restarted
     double progressTime = 0;
 
@@ -188,6 +190,7 @@ struct Autoplay::Impl {
     }
 
     void say(const std::string& what) {
+        engine.log().showRepeats();  // the game's log lines so far come first
         out << "autoplay " << clock(levelClock()) << ": " << what << '\n';
         out.flush();
     }
@@ -341,7 +344,24 @@ struct Autoplay::Impl {
 
     // [SECTION] One frame
 
+    // A chance lost is worth a line: where the car was when it hit something.
+    void noteChances() {
+        if (GamePlayController::Chances >= chancesSeen) {
+            chancesSeen = GamePlayController::Chances;
+            return;
+        }
+        chancesSeen = GamePlayController::Chances;
+        std::ostringstream s;
+        s.setf(std::ios::fixed);
+        s.precision(1);
+        const Pose p = pose();
+        s << "a hit at (" << p.centre.x << ", " << p.centre.y << "): " << chancesSeen
+          << (chancesSeen == 1 ? " chance" : " chances") << " left";
+        say(s.str());
+    }
+
     void step() {
+        if (controller) noteChances();
         if (phase != Phase::FindLevel && GamePlayController::isFailed && phase != Phase::Rewards) {
             finish(AutoplayResult::Lost, "no chances left");
             return;

@@ -10,14 +10,28 @@ void Log::error(std::string_view text) { add(LogLevel::Error, text, {}); }
 void Log::exception(std::string_view text, std::string_view context) { add(LogLevel::Exception, text, context); }
 
 void Log::add(LogLevel level, std::string_view text, std::string_view context) {
-    bool console;
-    {
-        std::lock_guard lock(mutex_);
-        journal_.push_back({next_++, level, std::string(text), std::string(context)});
-        if (journal_.size() > kJournalSize) journal_.pop_front();
-        console = console_;
+    std::lock_guard lock(mutex_);
+    journal_.push_back({next_++, level, std::string(text), std::string(context)});
+    if (journal_.size() > kJournalSize) journal_.pop_front();
+    if (!console_) return;
+    if (level == lastLevel_ && text == lastText_ && context == lastContext_ && next_ > 1) {
+        ++repeats_;
+        return;
     }
-    if (!console) return;
+    reportRepeats();
+    lastLevel_ = level;
+    lastText_ = text;
+    lastContext_ = context;
+    print(level, text, context);
+}
+
+void Log::reportRepeats() {
+    if (repeats_ == 0) return;
+    spdlog::info("(the line before came {} more {})", repeats_, repeats_ == 1 ? "time" : "times");
+    repeats_ = 0;
+}
+
+void Log::print(LogLevel level, std::string_view text, std::string_view context) {
     switch (level) {
         case LogLevel::Info: spdlog::info("{}", text); break;
         case LogLevel::Warning: spdlog::warn("{}", text); break;
@@ -28,6 +42,17 @@ void Log::add(LogLevel level, std::string_view text, std::string_view context) {
             break;
     }
 }
+
+void Log::showRepeats() {
+    std::lock_guard lock(mutex_);
+    if (!console_) return;
+    reportRepeats();
+    lastText_.clear();  // other output may follow: the next line shows in full, even the same again
+    lastContext_.clear();
+    lastLevel_ = LogLevel::Exception;
+}
+
+Log::~Log() { showRepeats(); }
 
 std::uint64_t Log::nextSerial() const {
     std::lock_guard lock(mutex_);
@@ -51,6 +76,7 @@ bool Log::containsSince(std::uint64_t serial, std::string_view text) const {
 
 void Log::setConsole(bool on) {
     std::lock_guard lock(mutex_);
+    if (console_ && !on) reportRepeats();
     console_ = on;
 }
 

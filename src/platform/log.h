@@ -1,7 +1,9 @@
 // The engine's log: info, warning, error and exception lines.
 //
-// Every line goes to the console through spdlog and into an in-memory
-// journal, so tests and the script runner can read what was said.
+// Every line goes into an in-memory journal, so tests and the script runner
+// can read what was said, and to the console through spdlog. On the console
+// a line said again and again (a trigger reporting every physics step)
+// shows once, with the count of repeats when something else is said.
 // Safe to call from any thread.
 #pragma once
 
@@ -34,15 +36,23 @@ public:
     std::vector<LogLine> linesSince(std::uint64_t serial) const;    // journal lines with serial >= the given one
     bool containsSince(std::uint64_t serial, std::string_view text) const;  // any line since then containing text
     void setConsole(bool on);                                        // echo to the console (on by default)
+    void showRepeats();                                              // shows the count of repeats now (before other output)
+    ~Log();                                                          // shows repeats not yet shown
 
 private:
     void add(LogLevel level, std::string_view text, std::string_view context);
+    void print(LogLevel level, std::string_view text, std::string_view context);
+    void reportRepeats();  // under the mutex
+
 
     static constexpr std::size_t kJournalSize = 20000;  // oldest lines are dropped beyond this
     mutable std::mutex mutex_;
     std::deque<LogLine> journal_;
     std::uint64_t next_ = 0;
     bool console_ = true;
+    LogLevel lastLevel_ = LogLevel::Info;  // the last line shown on the console
+    std::string lastText_, lastContext_;
+    std::uint64_t repeats_ = 0;            // times it came again since it was shown
 };
 
 }  // namespace eng

@@ -1,0 +1,96 @@
+// The autoplay driver on the real levels: it wins the designed courses with
+// every vehicle without touching anything, and says so when it cannot win.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <unistd.h>
+
+#include "app/command_line.h"
+#include "app/program.h"
+#include "app/script_runner.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/program_start.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kVehicleNames[] = {"Player_odi", "Player_Sports", "Player_Ferrari", "Player_Camaro", "Player_Capris"};
+
+class AutoplayCourses : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(AutoplayCourses, WinsWithoutLosingAChance) {
+    const auto [level, vehicle] = GetParam();
+    const fs::path data = fs::temp_directory_path() /
+                          ("parking_autoplay_" + std::to_string(getpid()) + "_" + std::to_string(level) + std::to_string(vehicle));
+    eng::resetProgramState();
+    const auto parsed = app::parseCommandLine({"--headless", "--autoplay", std::to_string(level), "--vehicle",
+                                               std::to_string(vehicle), "--data-dir", data.string(), "--fresh-data"});
+    ASSERT_EQ(parsed.error, "");
+    std::ostringstream out, err;
+    const int rc = app::runProgram(parsed.options, out, err);
+    fs::remove_all(data);
+
+    const std::string won = "won level " + std::to_string(level) + " with " + kVehicleNames[vehicle - 1];
+    EXPECT_EQ(rc, 0) << out.str();
+    EXPECT_NE(out.str().find(won), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("3 chances left, 90 coins earned, 90 in all"), std::string::npos) << out.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelsOneToThree, AutoplayCourses,
+                         ::testing::Combine(::testing::Values(1, 2, 3), ::testing::Values(1, 2, 3, 4, 5)),
+                         [](const auto& test) {
+                             return "Level" + std::to_string(std::get<0>(test.param)) + "Vehicle" +
+                                    std::to_string(std::get<1>(test.param));
+                         });
+
+class AutoplayScript : public ::testing::Test {
+protected:
+    AutoplayScript() {
+        eng::resetProgramState();
+        engine.log().setConsole(false);
+    }
+
+    std::string run(const std::string& text, app::ScriptSummary& summary) {
+        std::ostringstream out;
+        app::ScriptRunner runner(engine, out);
+        runner.loadText(text);
+        summary = runner.run();
+        return out.str();
+    }
+
+    eng::Engine engine;
+};
+
+TEST_F(AutoplayScript, TheCommandPassesOnAWinAndTheScriptGoesOnAfterIt) {
+    app::ScriptSummary summary;
+    const std::string out = run("store set int VehicleType 2\nstore set int level 1\nscene 3\nautoplay\n"
+                                "expect store int UnlockedLevel == 2\nexpect store int EarnedCoins == 90\n",
+                                summary);
+    EXPECT_TRUE(summary.ok()) << out;
+    EXPECT_EQ(summary.passed, 3) << out;
+    EXPECT_NE(out.find("line 4: passed: autoplay"), std::string::npos) << out;
+}
+
+TEST_F(AutoplayScript, RunningOutOfChancesIsALoss) {
+    app::ScriptSummary summary;
+    const std::string out = run("store set int VehicleType 1\nstore set int level 2\nscene 3\nframes 2\n"
+                                "set static GamePlayController.Chances 0\nautoplay\n",
+                                summary);
+    EXPECT_EQ(summary.failed, 1) << out;
+    EXPECT_NE(out.find("FAILED: autoplay (lost level 2 with Player_odi"), std::string::npos) << out;
+    EXPECT_NE(out.find("0 chances left"), std::string::npos) << out;
+}
+
+TEST_F(AutoplayScript, OutsideALevelTheDriverGivesUpAndSaysWhy) {
+    app::ScriptSummary summary;
+    const std::string out = run("scene 0\nautoplay\n", summary);
+    EXPECT_EQ(summary.failed, 1) << out;
+    EXPECT_NE(out.find("no level is being played"), std::string::npos) << out;
+}
+
+}  // namespace
