@@ -175,6 +175,7 @@ struct Autoplay::Impl {
     vehicle::VehicleController* controller = nullptr;
     DriveRoute* route = nullptr;
     std::unique_ptr<Leg> forward, reverse;
+    std::uint64_t unloadsAtFind = 0;  // the level's objects are valid while this holds
     int chancesSeen = 3;
     float progressMark = 0;  // the leg's progress when the stuck clock last restarted
     double progressTime = 0;
@@ -222,6 +223,7 @@ struct Autoplay::Impl {
     // The judge finds the driven car on its first frame; the route is the
     // one in the level being played.
     bool findLevel() {
+        unloadsAtFind = engine.sceneUnloads();
         judge = engine.findObjectOfType<GamePlayController>();
         if (!judge || !judge->enabled() || !judge->MainPlayer) return false;
         car = judge->MainPlayer;
@@ -361,6 +363,12 @@ struct Autoplay::Impl {
     }
 
     void step() {
+        if (phase != Phase::FindLevel && engine.sceneUnloads() != unloadsAtFind) {
+            car = nullptr;  // gone with its scene
+            controller = nullptr;
+            finish(AutoplayResult::Stranded, "the level was left");
+            return;
+        }
         if (controller) noteChances();
         if (phase != Phase::FindLevel && GamePlayController::isFailed && phase != Phase::Rewards) {
             finish(AutoplayResult::Lost, "no chances left");

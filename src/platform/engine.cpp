@@ -188,6 +188,7 @@ void Engine::awakenLoaded(Scene& scene) {
 }
 
 void Engine::unloadActiveScene() {
+    ++sceneUnloads_;
     for (auto& root : active_->roots) destroyNow(*root);
     finishFrame();
     forgetReferencesTo(active_->rootList(), {});  // survivors may point into the old scene

@@ -97,6 +97,7 @@ public:
     int activeSceneIndex() const { return active_->buildIndex; }
     const std::string& activeSceneName() const { return active_->name; }
     Scene& activeScene() { return *active_; }
+    std::uint64_t sceneUnloads() const { return sceneUnloads_; }  // grows each time the active scene goes: objects held across a change are gone
     Scene& persistentScene() { return *persistent_; }      // objects that survive loads
     void dontDestroyOnLoad(SceneObject& object);           // moves the object's root there
 
@@ -186,6 +187,7 @@ private:
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
     int pendingScene_ = -1;
+    std::uint64_t sceneUnloads_ = 0;
 
     std::vector<Component*> components_;         // every live component, in creation order
     std::vector<RunningRoutine> routines_;

@@ -8,12 +8,15 @@
 #include <tuple>
 #include <unistd.h>
 
+#include "app/autoplay.h"
 #include "app/command_line.h"
 #include "app/program.h"
 #include "app/script_runner.h"
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/program_start.h"
+#include "platform/progress_store.h"
 
 namespace {
 
@@ -91,6 +94,23 @@ TEST_F(AutoplayScript, OutsideALevelTheDriverGivesUpAndSaysWhy) {
     const std::string out = run("scene 0\nautoplay\n", summary);
     EXPECT_EQ(summary.failed, 1) << out;
     EXPECT_NE(out.find("no level is being played"), std::string::npos) << out;
+}
+
+TEST_F(AutoplayScript, LeavingTheLevelMidwayStrandsTheDriver) {
+    engine.store().setInt("VehicleType", 1);
+    engine.store().setInt("level", 1);
+    ASSERT_TRUE(engine.loadSceneNow(3));
+    std::ostringstream out;
+    app::Autoplay driver(engine, out);
+    for (int i = 0; i < 120; ++i) {
+        ASSERT_TRUE(driver.beforeFrame()) << out.str();
+        engine.runFrame(1.0f / 60);
+    }
+    ASSERT_TRUE(engine.loadSceneNow(0));
+    EXPECT_FALSE(driver.beforeFrame());
+    EXPECT_EQ(driver.outcome().result, app::AutoplayResult::Stranded);
+    EXPECT_EQ(driver.outcome().reason, "the level was left");
+    EXPECT_EQ(engine.input().drive(), nullptr);  // the controls are given back
 }
 
 }  // namespace
