@@ -103,14 +103,19 @@ int runScript(const CommandLine& o, eng::Engine& engine, bool windowed, int scen
     return runner.exitCode() != 0 ? runner.exitCode() : rc;
 }
 
+// One frame with no window: the pointer reaches the buttons as a window's would.
+void headlessFrame(eng::Engine& engine, float dt) {
+    eng::dispatchPointerToButtons(engine);
+    engine.runFrame(dt);
+}
+
 int runHeadless(const CommandLine& o, eng::Engine& engine, int scene, std::ostream& out) {
     if (!engine.loadSceneNow(scene)) return engine.exitCode() != 0 ? engine.exitCode() : 2;
     const int frames = o.frames.value_or(kDefaultHeadlessFrames);
     const float dt = 1.0f / static_cast<float>(o.fps);
     int ran = 0;
     while (ran < frames && !engine.quitRequested()) {
-        eng::dispatchPointerToButtons(engine);
-        engine.runFrame(dt);
+        headlessFrame(engine, dt);
         ++ran;
     }
     out << "headless run: " << ran << (ran == 1 ? " frame" : " frames") << ", scene " << engine.activeSceneIndex() << " \""
@@ -140,8 +145,7 @@ int runAutoplay(const CommandLine& o, eng::Engine& engine, bool windowed, int sc
             if (engine.quitRequested()) driver.giveUp("the game has quit");
             else if (o.frames && ran >= *o.frames) driver.giveUp("the frame limit was reached");
             else {
-                eng::dispatchPointerToButtons(engine);
-                engine.runFrame(dt);
+                headlessFrame(engine, dt);
                 ++ran;
             }
         }

@@ -47,6 +47,12 @@ TEST(CommandLine, EveryOptionReachesItsField) {
     EXPECT_EQ(*frames.options.frames, 120);
     EXPECT_EQ(frames.options.scene, "3");
     EXPECT_TRUE(parse({"--help"}).options.help);
+
+    const auto autoplay = parse({"--headless", "--autoplay", "3", "--vehicle", "2"});
+    ASSERT_EQ(autoplay.error, "");
+    EXPECT_TRUE(autoplay.options.autoplay);
+    EXPECT_EQ(*autoplay.options.level, 3);  // it plays the level as --level would start it
+    EXPECT_EQ(*autoplay.options.vehicle, 2);
 }
 
 TEST(CommandLine, BadOptionsSayWhatIsWrong) {
@@ -69,6 +75,10 @@ TEST(CommandLine, BadOptionsSayWhatIsWrong) {
         {{"--size", "1280"}, "--size takes WIDTHxHEIGHT in pixels, such as 1280x720, not '1280'"},
         {{"--size", "0x720"}, "--size takes WIDTHxHEIGHT in pixels, such as 1280x720, not '0x720'"},
         {{"--script", "a.script", "--frames", "3"}, "--frames does not go with --script: the script decides how many frames run"},
+        {{"--autoplay", "0"}, "--autoplay takes a whole number from 1 to 24, not '0'"},
+        {{"--script", "a.script", "--autoplay", "1"},
+         "--autoplay does not go with --script: a script runs the driver with its autoplay command"},
+        {{"--vehicle", "2"}, "--vehicle needs --level or --autoplay"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front());
@@ -79,7 +89,7 @@ TEST(CommandLine, BadOptionsSayWhatIsWrong) {
 TEST(CommandLine, TheUsageListsEveryOption) {
     const std::string text = app::usage();
     for (const char* option : {"--headless", "--script", "--data-dir", "--fresh-data", "--asset-dir", "--fps",
-                               "--frames", "--scene", "--size", "--no-vsync", "--fullscreen", "--screenshot", "--level", "--vehicle", "--quality", "--help"})
+                               "--frames", "--scene", "--size", "--no-vsync", "--fullscreen", "--screenshot", "--level", "--autoplay", "--vehicle", "--quality", "--help"})
         EXPECT_NE(text.find(option), std::string::npos) << option;
 }
 
