@@ -13,7 +13,6 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/progress_store.h"
-#include "platform/rigidbody.h"
 #include "platform/scene_object.h"
 #include "play/game_play_controller.h"
 #include "play/time_calculation.h"
@@ -117,6 +116,14 @@ Pedals pedalsFor(float wanted, float speed) {
     return {};
 }
 
+// A stream that writes numbers with a fixed count of decimals.
+std::ostringstream decimals(int count) {
+    std::ostringstream s;
+    s.setf(std::ios::fixed);
+    s.precision(count);
+    return s;
+}
+
 std::string clock(float seconds) {
     const int whole = static_cast<int>(seconds);
     return TimeCalculation::clockText(whole);
@@ -127,9 +134,7 @@ std::string clock(float seconds) {
 // [SECTION] The driver
 
 std::string AutoplayOutcome::describe() const {
-    std::ostringstream s;
-    s.setf(std::ios::fixed);
-    s.precision(1);
+    std::ostringstream s = decimals(1);
     switch (result) {
         case AutoplayResult::Running: s << "still driving level " << level; return s.str();
         case AutoplayResult::Won: s << "won level "; break;
@@ -245,9 +250,7 @@ struct Autoplay::Impl {
             finish(AutoplayResult::Stranded, "the route has no reverse leg into the box (two points at least)");
             return false;
         }
-        std::ostringstream s;
-        s.setf(std::ios::fixed);
-        s.precision(1);
+        std::ostringstream s = decimals(1);
         s << "level " << outcome.level << " with " << outcome.vehicle << ": ";
         if (forward->usable()) s << forward->length() << " m forwards, then ";
         s << reverse->length() << " m backing into the box";
@@ -325,9 +328,7 @@ struct Autoplay::Impl {
             return;
         }
         const Vec2 off = p.centre - ground(sign->transform().position());
-        std::ostringstream s;
-        s.setf(std::ios::fixed);
-        s.precision(2);
+        std::ostringstream s = decimals(2);
         s << "stopped " << std::abs(off.x) << " m and " << std::abs(off.y) << " m from the box centre, rear "
           << (GamePlayController::isReverse ? "in the box" : "not in the box");
         say(s.str());
@@ -353,9 +354,7 @@ struct Autoplay::Impl {
             return;
         }
         chancesSeen = GamePlayController::Chances;
-        std::ostringstream s;
-        s.setf(std::ios::fixed);
-        s.precision(1);
+        std::ostringstream s = decimals(1);
         const Pose p = pose();
         s << "a hit at (" << p.centre.x << ", " << p.centre.y << "): " << chancesSeen
           << (chancesSeen == 1 ? " chance" : " chances") << " left";
