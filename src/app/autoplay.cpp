@@ -1,3 +1,11 @@
+// [SECTION] index
+//   following one leg of the route   progress along a polyline, the point to steer at
+//   the driver                       the outcome line and the phases from first frame to result
+//   finding the level                the parking judge, the driven car and the level's route
+//   driving                          pure pursuit steering and the pedals for each leg
+//   parking                          stopping in the box and pressing the park gear
+//   one frame                        chances lost, then the step of the current phase
+//
 #include "app/autoplay.h"
 
 #include <algorithm>
