@@ -35,7 +35,8 @@ void TouchControl::onGUI() {
     const float w = static_cast<float>(o.screenWidth());
     const float h = static_cast<float>(o.screenHeight());
     const eng::Rect pixels{rect.x * w, rect.y * h, rect.width * w, rect.height * h};
-    o.drawTexture(pixels, texture, held_ ? eng::Color{1, 1, 1, 0.75f} : eng::Color{1, 1, 1, 0.4f});
+    // Dark glass, so the white label reads over sky, asphalt and road paint alike.
+    o.drawTexture(pixels, texture, held_ ? eng::Color{0.35f, 0.38f, 0.42f, 0.85f} : eng::Color{0.1f, 0.12f, 0.15f, 0.55f});
     if (!label.empty()) o.label(pixels, label, o.buttonStyle());
 }
 
