@@ -149,8 +149,9 @@ std::string AutoplayOutcome::describe() const {
         case AutoplayResult::Lost: s << "lost level "; break;
         case AutoplayResult::Stranded: s << "could not finish level "; break;
     }
+    // Tenths cut off like the clock's seconds, so "0:35" never sits beside "36.0 s".
     s << level << " with " << (vehicle.empty() ? "no vehicle" : vehicle) << " at " << clock(seconds) << " ("
-      << seconds << " s), " << chances << (chances == 1 ? " chance" : " chances") << " left, " << coinsEarned
+      << std::floor(seconds * 10) / 10 << " s), " << chances << (chances == 1 ? " chance" : " chances") << " left, " << coinsEarned
       << " coins earned, " << coinsTotal << " in all";
     if (!reason.empty()) s << ": " << reason;
     return s.str();
