@@ -58,6 +58,9 @@ TEST(CollisionRules, TheGraceTimerRunsOnScaledFrameTime) {
         {"60 frames a second", 1.0f / 60, 1, 2.95, 3.1},
         {"20 frames a second", 1.0f / 20, 1, 2.9, 3.2},
         {"half speed doubles it", 1.0f / 60, 0.5f, 5.9, 6.1},
+        // Long frames show the order: the tick that brings the total to 3 s
+        // still leaves the flag closed; only the next one opens it.
+        {"half-second frames", 0.5f, 1, 3.25, 3.75},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -210,6 +213,23 @@ TEST(FailRules, AFailZoneEndsTheLevelOncePerScene) {
     w.frames(2);
     enterZone();
     EXPECT_EQ(w.failures, 1);
+}
+
+TEST(FailRules, FailContactsCountDuringAGracePeriod) {
+    HazardWorld w;
+    // A grace period that stays open for the whole test.
+    CollisionEnablingScript::loseChance(w.engine);
+    w.object("CollisionRules").getComponent<CollisionEnablingScript>()->setEnabled(false);
+
+    w.place("Player", {-20, 0.6f, 3});
+    w.body("Player").setVelocity({0, 0, 5});
+    w.seconds(1.5);
+    EXPECT_EQ(w.failures, 1) << "the fail zone";
+
+    w.object("Crate").setActive(true);
+    w.seconds(1.5);
+    EXPECT_EQ(w.failures, 2) << "the crate's landing";
+    EXPECT_FALSE(CollisionEnablingScript::CollisionEnabled);
 }
 
 TEST(FailRules, AFallingObjectEndsTheLevelAtEveryLanding) {
