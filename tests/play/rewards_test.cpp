@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -37,17 +39,20 @@ namespace {
 const char* const kFixtureAssets = PARKING_TEST_DIR "/fixtures/rewards/assets";
 const char* const kGameAssets = PARKING_TEST_DIR "/../assets";
 
-eng::EngineConfig freshProgram(const char* assets) {
+eng::EngineConfig freshProgram(const char* assets, std::optional<std::filesystem::path> dataDir) {
     eng::resetProgramState();
     eng::EngineConfig config;
     config.assetDir = assets;
+    config.dataDir = std::move(dataDir);
     return config;
 }
 
 struct RewardsWorld {
     eng::Engine engine;
 
-    explicit RewardsWorld(const char* assets = kFixtureAssets) : engine(freshProgram(assets)) {
+    // Progress stays in memory unless a data folder is given.
+    explicit RewardsWorld(const char* assets = kFixtureAssets, std::optional<std::filesystem::path> dataDir = {})
+        : engine(freshProgram(assets, std::move(dataDir))) {
         engine.log().setConsole(false);
     }
 
@@ -210,6 +215,30 @@ TEST(Rewards, FirstWinRecordsTheTimeAndPays90CoinsWithTwoStars) {
     EXPECT_EQ(w.starsShown(), 2);
     EXPECT_EQ(w.starSounds(), 2);
     EXPECT_EQ(w.coins(), 90);  // paid once
+}
+
+TEST(Rewards, TheRecordAndTheCoinsAreOnDiskAsSoonAsTheyAreWon) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "parking_rewards_saved";
+    std::filesystem::remove_all(dir);
+    {
+        RewardsWorld w(kFixtureAssets, dir);
+        auto onDisk = [&](const char* key) { return eng::ProgressStore(dir, w.engine.log()).getInt(key); };
+        w.startLevel(5);
+        w.seconds(3.5f);
+        w.win();
+        EXPECT_EQ(onDisk("BestTimeL5"), 3);
+        w.openDialog();
+        EXPECT_EQ(onDisk("EarnedCoins"), 90);
+
+        w.engine.store().setInt("BestTimeL5", 9);  // a slower record, so the next win beats it
+        w.retry();
+        w.seconds(2.5f);
+        w.win();
+        EXPECT_EQ(onDisk("BestTimeL5"), 2);
+        EXPECT_EQ(onDisk("EarnedCoins"), 140) << "the record bonus";
+    }
+    eng::resetProgramState();
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Rewards, AFasterSecondWinPaysTheRecordBonus) {
