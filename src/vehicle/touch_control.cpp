@@ -37,7 +37,11 @@ void TouchControl::onGUI() {
     const eng::Rect pixels{rect.x * w, rect.y * h, rect.width * w, rect.height * h};
     // Dark glass, so the white label reads over sky, asphalt and road paint alike.
     o.drawTexture(pixels, texture, held_ ? eng::Color{0.35f, 0.38f, 0.42f, 0.85f} : eng::Color{0.1f, 0.12f, 0.15f, 0.55f});
-    if (!label.empty()) o.label(pixels, label, o.buttonStyle());
+    if (label.empty()) return;
+    eng::TextStyle style = o.buttonStyle();
+    style.fontSize = 18;
+    style.bold = true;
+    o.label(pixels, label, style);
 }
 
 void TouchControl::onDisable() {
