@@ -262,6 +262,15 @@ TEST(CarAlarm, AHitSoundsTheAlarmForAboutSixSeconds) {
     EXPECT_FALSE(alarm.AlarmEnabled);
     EXPECT_FALSE(siren.enabled());
 
+    // Only the player's car sets it off.
+    w.body("Traffic").isKinematic = false;
+    w.frames(1);
+    ASSERT_TRUE(w.ram("Traffic", {40, 0.6f, 5.7f}, "ParkedCar"));
+    w.place("Traffic", {20, 0.6f, 20});
+    w.frames(1);
+    EXPECT_FALSE(alarm.AlarmEnabled);
+    EXPECT_FALSE(siren.enabled());
+
     ASSERT_TRUE(w.hitParkedCar());
     const double hit = w.now();
     EXPECT_TRUE(alarm.AlarmEnabled);
