@@ -151,8 +151,8 @@ std::string AutoplayOutcome::describe() const {
     }
     // Tenths cut off like the clock's seconds, so "0:35" never sits beside "36.0 s".
     s << level << " with " << (vehicle.empty() ? "no vehicle" : vehicle) << " at " << clock(seconds) << " ("
-      << std::floor(seconds * 10) / 10 << " s), " << chances << (chances == 1 ? " chance" : " chances") << " left, " << coinsEarned
-      << " coins earned, " << coinsTotal << " in all";
+      << std::floor(seconds * 10) / 10 << " s), " << chances << (chances == 1 ? " chance" : " chances")
+      << " left, " << coinsEarned << " coins earned, " << coinsTotal << " in all";
     if (!reason.empty()) s << ": " << reason;
     return s.str();
 }

@@ -36,7 +36,8 @@ void TouchControl::onGUI() {
     const float h = static_cast<float>(o.screenHeight());
     const eng::Rect pixels{rect.x * w, rect.y * h, rect.width * w, rect.height * h};
     // Dark glass, so the white label reads over sky, asphalt and road paint alike.
-    o.drawTexture(pixels, texture, held_ ? eng::Color{0.35f, 0.38f, 0.42f, 0.85f} : eng::Color{0.1f, 0.12f, 0.15f, 0.55f});
+    constexpr eng::Color kResting{0.1f, 0.12f, 0.15f, 0.55f}, kHeld{0.35f, 0.38f, 0.42f, 0.85f};
+    o.drawTexture(pixels, texture, held_ ? kHeld : kResting);
     if (label.empty()) return;
     eng::TextStyle style = o.buttonStyle();
     style.fontSize = 18;
