@@ -174,6 +174,23 @@ TEST(Rewards, TheStoredLevelAndVehicleAreSwitchedOnAndTheJudgeLast) {
     }
 }
 
+TEST(Rewards, AVehicleInsideALevelIsFoundOnlyWhenThatLevelIsPlayed) {
+    // The search runs after the level roots are switched, and finds only active objects.
+    struct Case { int level; bool found; };
+    for (const Case c : {Case{2, true}, Case{1, false}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        RewardsWorld w;
+        w.engine.store().setInt("level", c.level);
+        w.engine.store().setInt("VehicleType", 5);
+        ASSERT_TRUE(w.engine.loadSceneNow(3));
+        w.object("Player_Capris").setParent(&w.object("Levels/Level2"));  // before the first frame
+        w.frames(1);
+        eng::SceneObject& capris = w.object("Levels/Level2/Player_Capris");
+        EXPECT_EQ(w.spawner().Players[4], c.found ? &capris : nullptr);
+        EXPECT_EQ(w.object("MainCamera").getComponent<vehicle::ChaseCamera>()->target, c.found ? &capris : nullptr);
+    }
+}
+
 TEST(Rewards, TheTestSwitchesAreOffBeforeTheClockPicksItsLevel) {
     RewardsWorld w;
     w.engine.store().setInt("level", 5);
