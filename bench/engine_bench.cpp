@@ -2,9 +2,9 @@
 // component, and 500 timed sequences waiting a frame or a time.
 #include <benchmark/benchmark.h>
 
-#include "platform/component_type.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/core/component_type.h"
+#include "platform/core/engine.h"
+#include "platform/device/log.h"
 
 namespace engine_bench {
 

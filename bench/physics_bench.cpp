@@ -12,13 +12,13 @@
 
 #include <cstdint>
 
-#include "platform/collider.h"
-#include "platform/component_type.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/physics_world.h"
-#include "platform/rigidbody.h"
-#include "platform/scene_object.h"
+#include "platform/physics/collider.h"
+#include "platform/core/component_type.h"
+#include "platform/core/engine.h"
+#include "platform/device/log.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/core/scene_object.h"
 
 // Counts the events it hears, so delivery is part of the cost.
 class EventCounter : public eng::Component {

@@ -8,8 +8,8 @@
 // Files go under the system's temp folder (TMPDIR chooses another); it must
 // be a real disk, on tmpfs fsync costs nothing and the baseline looks cheap.
 
-#include "platform/log.h"
-#include "platform/progress_store.h"
+#include "platform/device/log.h"
+#include "platform/store/progress_store.h"
 
 #include <benchmark/benchmark.h>
 

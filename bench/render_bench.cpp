@@ -24,10 +24,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/progress_store.h"
-#include "platform/rendering.h"
+#include "platform/core/engine.h"
+#include "platform/device/log.h"
+#include "platform/store/progress_store.h"
+#include "platform/render/rendering.h"
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/window_app.h"
 

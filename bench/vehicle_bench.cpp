@@ -15,11 +15,11 @@
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/physics_world.h"
-#include "platform/scene_object.h"
+#include "platform/core/engine.h"
+#include "platform/device/input.h"
+#include "platform/device/log.h"
+#include "platform/physics/physics_world.h"
+#include "platform/core/scene_object.h"
 #include "vehicle/raycast_vehicle.h"
 #include "vehicle/vehicle_controller.h"
 

@@ -1,11 +1,11 @@
 #include "ads/ads_manager.h"
 
-#include "platform/component_type.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/program_start.h"
-#include "platform/progress_store.h"
-#include "platform/scene_object.h"
+#include "platform/core/component_type.h"
+#include "platform/core/engine.h"
+#include "platform/device/log.h"
+#include "platform/core/program_start.h"
+#include "platform/store/progress_store.h"
+#include "platform/core/scene_object.h"
 
 AdsManager* AdsManager::_instance = nullptr;
 std::string AdsManager::isPlumo_Banner_Show = "false";

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 class AdsManager : public eng::Component {
 public:

@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "app/drive_route.h"
-#include "platform/button.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/progress_store.h"
-#include "platform/scene_object.h"
+#include "platform/ui/button.h"
+#include "platform/core/engine.h"
+#include "platform/device/input.h"
+#include "platform/device/log.h"
+#include "platform/store/progress_store.h"
+#include "platform/core/scene_object.h"
 #include "play/game_play_controller.h"
 #include "play/time_calculation.h"
 #include "vehicle/raycast_vehicle.h"

@@ -1,7 +1,7 @@
 #include "app/drive_route.h"
 
-#include "platform/component_type.h"
-#include "platform/transform.h"
+#include "platform/core/component_type.h"
+#include "platform/core/transform.h"
 
 namespace app {
 

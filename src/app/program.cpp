@@ -7,11 +7,11 @@
 
 #include "app/autoplay.h"
 #include "app/script_runner.h"
-#include "platform/engine.h"
-#include "platform/progress_store.h"
-#include "platform/rendering.h"
+#include "platform/core/engine.h"
+#include "platform/store/progress_store.h"
+#include "platform/render/rendering.h"
 #include "platform/sdl/window_app.h"
-#include "platform/ui_input.h"
+#include "platform/ui/ui_input.h"
 
 namespace app {
 

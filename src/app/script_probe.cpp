@@ -2,12 +2,12 @@
 
 #include <stdexcept>
 
-#include "platform/component_type.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/program_start.h"
-#include "platform/text.h"
+#include "platform/core/component_type.h"
+#include "platform/core/engine.h"
+#include "platform/device/input.h"
+#include "platform/device/log.h"
+#include "platform/core/program_start.h"
+#include "platform/ui/text.h"
 
 namespace app {
 

@@ -27,17 +27,17 @@
 #include <nlohmann/json.hpp>
 
 #include "app/autoplay.h"
-#include "platform/button.h"
-#include "platform/component_type.h"
-#include "platform/engine.h"
-#include "platform/field_value.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/progress_store.h"
-#include "platform/rigidbody.h"
-#include "platform/scene_file.h"
-#include "platform/text.h"
-#include "platform/ui_input.h"
+#include "platform/ui/button.h"
+#include "platform/core/component_type.h"
+#include "platform/core/engine.h"
+#include "platform/core/field_value.h"
+#include "platform/device/input.h"
+#include "platform/device/log.h"
+#include "platform/store/progress_store.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/core/scene_file.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_input.h"
 
 namespace app {
 

@@ -1,6 +1,6 @@
 #include "controls/change_steer_type.h"
 
-#include "platform/component_type.h"
+#include "platform/core/component_type.h"
 
 void ChangeSteerType::start() {
     ControlType = vehicle::controls::kSchemeWheel;

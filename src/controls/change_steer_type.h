@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 #include "vehicle/shared_controls.h"
 
 class ChangeSteerType : public eng::Component {

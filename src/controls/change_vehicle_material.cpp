@@ -1,13 +1,13 @@
 #include "controls/change_vehicle_material.h"
 
-#include "platform/component_type.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/material.h"
-#include "platform/progress_store.h"
-#include "platform/renderer.h"
-#include "platform/resources.h"
-#include "platform/scene_object.h"
+#include "platform/core/component_type.h"
+#include "platform/core/engine.h"
+#include "platform/device/log.h"
+#include "platform/render/material.h"
+#include "platform/store/progress_store.h"
+#include "platform/render/renderer.h"
+#include "platform/device/resources.h"
+#include "platform/core/scene_object.h"
 
 namespace {
 constexpr int kMainMenuScene = 0;

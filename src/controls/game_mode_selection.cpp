@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "platform/component_type.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/progress_store.h"
-#include "platform/scene_object.h"
-#include "platform/text.h"
+#include "platform/core/component_type.h"
+#include "platform/core/engine.h"
+#include "platform/device/log.h"
+#include "platform/store/progress_store.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/text.h"
 #include "play/game_play_controller.h"
 #include "vehicle/camera_manager.h"
 #include "vehicle/chase_camera.h"

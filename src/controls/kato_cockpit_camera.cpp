@@ -1,5 +1,5 @@
 #include "controls/kato_cockpit_camera.h"
 
-#include "platform/component_type.h"
+#include "platform/core/component_type.h"
 
 EXPORT_COMPONENT(KatoCockpitCamera, [](eng::TypeBuilder<KatoCockpitCamera>&) {});

@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/component_type.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/scene_object.h"
+#include "platform/core/component_type.h"
+#include "platform/core/engine.h"
+#include "platform/device/log.h"
+#include "platform/core/scene_object.h"
 #include "vehicle/camera_manager.h"
 
 void KatoMobileButtons::showMarks(bool drive, bool hold, bool reverse) {

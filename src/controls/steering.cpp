@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/component_type.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/overlay.h"
+#include "platform/core/component_type.h"
+#include "platform/core/engine.h"
+#include "platform/device/input.h"
+#include "platform/ui/overlay.h"
 #include "play/canvas_controller.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
 
 class Steering : public eng::Component {
 public:

@@ -1,9 +1,9 @@
 #include "controls/steering_control_selection.h"
 
-#include "platform/component_type.h"
-#include "platform/engine.h"
-#include "platform/progress_store.h"
-#include "platform/scene_object.h"
+#include "platform/core/component_type.h"
+#include "platform/core/engine.h"
+#include "platform/store/progress_store.h"
+#include "platform/core/scene_object.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // key back, and every start of the chooser resets it to "Buttons".
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace eng {
 class SceneObject;

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "controls/helper.h"
-#include "platform/component_type.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/scene_object.h"
+#include "platform/core/component_type.h"
+#include "platform/core/engine.h"
+#include "platform/device/input.h"
+#include "platform/core/scene_object.h"
 
 namespace {
 

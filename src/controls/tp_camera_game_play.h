@@ -5,8 +5,8 @@
 // drags it stays where it is.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
 
 namespace eng {
 class SceneObject;

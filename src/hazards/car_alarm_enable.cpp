@@ -1,12 +1,12 @@
 #include "hazards/car_alarm_enable.h"
 
 #include "hazards/hazard_tags.h"
-#include "platform/audio_source.h"
-#include "platform/collider.h"
-#include "platform/component_type.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/scene_object.h"
+#include "platform/audio/audio_source.h"
+#include "platform/physics/collider.h"
+#include "platform/core/component_type.h"
+#include "platform/core/engine.h"
+#include "platform/device/log.h"
+#include "platform/core/scene_object.h"
 
 eng::AudioSource* CarAlarmEnable::siren() const { return gameObject().getComponent<eng::AudioSource>(); }
 

@@ -7,7 +7,7 @@
 // disabled, with "play while enabled" on and the "car_alarm" clip looping.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace eng {
 class AudioSource;

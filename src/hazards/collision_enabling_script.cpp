@@ -1,9 +1,9 @@
 #include "hazards/collision_enabling_script.h"
 
-#include "platform/component_type.h"
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/program_start.h"
+#include "platform/core/component_type.h"
+#include "platform/device/device.h"
+#include "platform/core/engine.h"
+#include "platform/core/program_start.h"
 #include "play/game_play_controller.h"
 
 // Closed until a gameplay scene's first frame: a scene without this

@@ -4,7 +4,7 @@
 // and closes the grace period once three seconds of game time have passed.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace eng {
 class Engine;

@@ -2,7 +2,7 @@
 // compare exactly, letter case included.
 #pragma once
 
-#include "platform/scene_object.h"
+#include "platform/core/scene_object.h"
 
 namespace hazards {
 

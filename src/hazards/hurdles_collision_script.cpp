@@ -2,8 +2,8 @@
 
 #include "hazards/collision_enabling_script.h"
 #include "hazards/hazard_tags.h"
-#include "platform/collider.h"
-#include "platform/component_type.h"
+#include "platform/physics/collider.h"
+#include "platform/core/component_type.h"
 
 void HurdlesCollisionScript::onCollisionEnter(const eng::Collision& collision) {
     if (CollisionEnablingScript::CollisionEnabled && hazards::isPlayer(collision.gameObject()))

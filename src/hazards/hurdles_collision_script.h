@@ -3,7 +3,7 @@
 // Only the start of a contact counts, so resting against it costs one.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 class HurdlesCollisionScript : public eng::Component {
 public:

@@ -1,11 +1,11 @@
 #include "hazards/object_fall_script.h"
 
 #include "hazards/hazard_tags.h"
-#include "platform/collider.h"
-#include "platform/component_type.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/scene_object.h"
+#include "platform/physics/collider.h"
+#include "platform/core/component_type.h"
+#include "platform/core/engine.h"
+#include "platform/device/log.h"
+#include "platform/core/scene_object.h"
 #include "play/canvas_controller.h"
 
 void ObjectFallScript::start() {

@@ -4,7 +4,7 @@
 // after the player has continued.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace eng {
 class SceneObject;

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "ads/ads_manager.h"
-#include "platform/component_type.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/program_start.h"
-#include "platform/progress_store.h"
-#include "platform/scene_object.h"
-#include "platform/text.h"
+#include "platform/core/component_type.h"
+#include "platform/core/engine.h"
+#include "platform/device/input.h"
+#include "platform/core/program_start.h"
+#include "platform/store/progress_store.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/text.h"
 #include "play/game_play_controller.h"
 
 bool CanvasController::isPaused = false;

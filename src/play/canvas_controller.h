@@ -11,8 +11,8 @@
 
 #include <string>
 
-#include "platform/component.h"
-#include "platform/routine.h"
+#include "platform/core/component.h"
+#include "platform/core/routine.h"
 
 namespace eng {
 class SceneObject;

@@ -1,8 +1,8 @@
 #include "play/indicator_arrow.h"
 
-#include "platform/component_type.h"
-#include "platform/engine.h"
-#include "platform/scene_object.h"
+#include "platform/core/component_type.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
 
 void IndicatorArrow::start() { Target = engine().find("ParkingSign"); }
 

@@ -1,7 +1,7 @@
 // An arrow that keeps pointing at the object "ParkingSign".
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace eng {
 class SceneObject;

@@ -4,15 +4,15 @@
 #include <cmath>
 #include <string>
 
-#include "platform/component_type.h"
-#include "platform/engine.h"
-#include "platform/graphic_raycaster.h"
-#include "platform/image.h"
-#include "platform/log.h"
-#include "platform/program_start.h"
-#include "platform/scene_object.h"
-#include "platform/standalone_input_module.h"
-#include "platform/text.h"
+#include "platform/core/component_type.h"
+#include "platform/core/engine.h"
+#include "platform/ui/graphic_raycaster.h"
+#include "platform/ui/image.h"
+#include "platform/device/log.h"
+#include "platform/core/program_start.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/standalone_input_module.h"
+#include "platform/ui/text.h"
 #include "play/game_play_controller.h"
 
 float RadialSlider::angle = 0;

@@ -5,8 +5,8 @@
 // it back to exactly 1, which is what the parking judge waits for.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/routine.h"
+#include "platform/core/component.h"
+#include "platform/core/routine.h"
 
 class RadialSlider : public eng::Component {
 public:

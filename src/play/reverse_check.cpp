@@ -1,10 +1,10 @@
 #include "play/reverse_check.h"
 
-#include "platform/collider.h"
-#include "platform/component_type.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/scene_object.h"
+#include "platform/physics/collider.h"
+#include "platform/core/component_type.h"
+#include "platform/core/engine.h"
+#include "platform/device/log.h"
+#include "platform/core/scene_object.h"
 #include "play/game_play_controller.h"
 
 void ReverseCheck::onTriggerStay(eng::Collider& other) {

@@ -4,7 +4,7 @@
 // Where the volume sits decides which part reaches it first.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 class ReverseCheck : public eng::Component {
 public:

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/audio_source.h"
-#include "platform/component_type.h"
-#include "platform/engine.h"
-#include "platform/progress_store.h"
-#include "platform/scene_object.h"
-#include "platform/text.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/component_type.h"
+#include "platform/core/engine.h"
+#include "platform/store/progress_store.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/text.h"
 #include "play/game_play_controller.h"
 
 int StarsAndRewards::starCount(int chances) {

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/routine.h"
+#include "platform/core/component.h"
+#include "platform/core/routine.h"
 
 namespace eng {
 class SceneObject;

@@ -1,11 +1,11 @@
 #include "play/time_calculation.h"
 
 #include "controls/game_mode_selection.h"
-#include "platform/component_type.h"
-#include "platform/engine.h"
-#include "platform/progress_store.h"
-#include "platform/scene_object.h"
-#include "platform/text.h"
+#include "platform/core/component_type.h"
+#include "platform/core/engine.h"
+#include "platform/store/progress_store.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/text.h"
 #include "play/canvas_controller.h"
 #include "play/game_play_controller.h"
 

@@ -1,7 +1,7 @@
 #include "vehicle/camera_manager.h"
 
-#include "platform/component_type.h"
-#include "platform/scene_object.h"
+#include "platform/core/component_type.h"
+#include "platform/core/scene_object.h"
 #include "vehicle/chase_camera.h"
 #include "vehicle/orbit_camera.h"
 #include "vehicle/view_markers.h"

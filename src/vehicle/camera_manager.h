@@ -6,7 +6,7 @@
 // stepped over.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace eng {
 class SceneObject;

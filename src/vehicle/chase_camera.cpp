@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/component_type.h"
-#include "platform/engine.h"
-#include "platform/progress_store.h"
-#include "platform/scene_object.h"
+#include "platform/core/component_type.h"
+#include "platform/core/engine.h"
+#include "platform/store/progress_store.h"
+#include "platform/core/scene_object.h"
 #include "vehicle/shared_controls.h"
 
 namespace vehicle {

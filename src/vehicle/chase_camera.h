@@ -5,7 +5,7 @@
 // keeps the view it has.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace eng {
 class SceneObject;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/component_type.h"
-#include "platform/engine.h"
-#include "platform/input.h"
+#include "platform/core/component_type.h"
+#include "platform/core/engine.h"
+#include "platform/device/input.h"
 #include "vehicle/control_rules.h"
 #include "vehicle/steering_wheel.h"
 #include "vehicle/touch_control.h"

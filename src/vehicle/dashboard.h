@@ -3,7 +3,7 @@
 // every physics step and tells the dashboard which steering controls to show.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace vehicle {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace eng {
 class Engine;

@@ -2,7 +2,7 @@
 // with the mouse or one finger, and zoomed by the scroll wheel or a pinch.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace eng {
 class SceneObject;

@@ -1,6 +1,6 @@
 #include "vehicle/shared_controls.h"
 
-#include "platform/program_start.h"
+#include "platform/core/program_start.h"
 
 namespace vehicle::controls {
 

@@ -3,8 +3,8 @@
 // to the centre on its own once let go.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
 
 namespace vehicle {
 

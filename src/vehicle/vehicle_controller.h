@@ -17,9 +17,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/routine.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/routine.h"
 #include "vehicle/control_rules.h"
 #include "vehicle/engine_model.h"
 #include "vehicle/gearbox.h"

@@ -1,7 +1,7 @@
 #include "vehicle/vehicle_lights.h"
 
-#include "platform/component_type.h"
-#include "platform/scene_object.h"
+#include "platform/core/component_type.h"
+#include "platform/core/scene_object.h"
 
 namespace vehicle {
 

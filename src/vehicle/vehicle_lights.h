@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace eng {
 class SceneObject;

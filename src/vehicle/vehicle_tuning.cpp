@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/log.h"
+#include "platform/device/log.h"
 
 namespace vehicle {
 

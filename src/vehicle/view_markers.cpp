@@ -1,6 +1,6 @@
 #include "vehicle/view_markers.h"
 
-#include "platform/component_type.h"
+#include "platform/core/component_type.h"
 
 using vehicle::CockpitViewMarker;
 using vehicle::WheelViewMarker;

@@ -4,7 +4,7 @@
 // behaviour; the game's own marker types derive from them.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace vehicle {
 

@@ -12,11 +12,11 @@
 #include "app/command_line.h"
 #include "app/program.h"
 #include "app/script_runner.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/program_start.h"
-#include "platform/progress_store.h"
+#include "platform/core/engine.h"
+#include "platform/device/input.h"
+#include "platform/device/log.h"
+#include "platform/core/program_start.h"
+#include "platform/store/progress_store.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 
 #include "app/command_line.h"
 #include "app/program.h"
-#include "platform/log.h"
-#include "platform/program_start.h"
-#include "platform/progress_store.h"
+#include "platform/device/log.h"
+#include "platform/core/program_start.h"
+#include "platform/store/progress_store.h"
 
 namespace {
 

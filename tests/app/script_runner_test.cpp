@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/script_runner.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/program_start.h"
+#include "platform/core/engine.h"
+#include "platform/device/log.h"
+#include "platform/core/program_start.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/program_start.h"
-#include "platform/recording_overlay.h"
-#include "platform/scene_object.h"
+#include "platform/core/engine.h"
+#include "platform/device/input.h"
+#include "platform/device/log.h"
+#include "platform/core/program_start.h"
+#include "platform/ui/recording_overlay.h"
+#include "platform/core/scene_object.h"
 
 namespace controls_test {
 

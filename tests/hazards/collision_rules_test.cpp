@@ -11,9 +11,9 @@
 #include "hazards/collision_enabling_script.h"
 #include "hazards/object_fall_script.h"
 #include "hazards/vehicle_collision.h"
-#include "platform/audio_source.h"
-#include "platform/progress_store.h"
-#include "platform/silent_audio.h"
+#include "platform/audio/audio_source.h"
+#include "platform/store/progress_store.h"
+#include "platform/audio/silent_audio.h"
 #include "play/game_play_controller.h"
 
 using hazards_test::ContactProbe;

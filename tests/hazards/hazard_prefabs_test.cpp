@@ -6,8 +6,8 @@
 
 #include "hazard_world.h"
 #include "hazards/car_alarm_enable.h"
-#include "platform/audio_source.h"
-#include "platform/silent_audio.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/silent_audio.h"
 #include "play/game_play_controller.h"
 
 using hazards_test::HazardWorld;

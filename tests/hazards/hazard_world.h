@@ -11,14 +11,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/collider.h"
-#include "platform/component_type.h"
-#include "platform/engine.h"
-#include "platform/headless_device.h"
-#include "platform/log.h"
-#include "platform/program_start.h"
-#include "platform/rigidbody.h"
-#include "platform/scene_object.h"
+#include "platform/physics/collider.h"
+#include "platform/core/component_type.h"
+#include "platform/core/engine.h"
+#include "platform/device/headless_device.h"
+#include "platform/device/log.h"
+#include "platform/core/program_start.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/core/scene_object.h"
 #include "play/canvas_controller.h"
 
 namespace hazards_test {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/input.h"
-#include "platform/progress_store.h"
-#include "platform/text.h"
+#include "platform/device/input.h"
+#include "platform/store/progress_store.h"
+#include "platform/ui/text.h"
 #include "play/canvas_controller.h"
 #include "play/game_play_controller.h"
 #include "play/radial_slider.h"

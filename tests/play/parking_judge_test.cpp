@@ -7,9 +7,9 @@
 #include <string>
 
 #include "hazards/rotating_platform.h"
-#include "platform/animator.h"
-#include "platform/image.h"
-#include "platform/text.h"
+#include "platform/ui/animator.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "play/canvas_controller.h"
 #include "play/game_play_controller.h"
 #include "play/indicator_arrow.h"

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/component_type.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/program_start.h"
-#include "platform/progress_store.h"
-#include "platform/rigidbody.h"
-#include "platform/scene_object.h"
+#include "platform/core/component_type.h"
+#include "platform/core/engine.h"
+#include "platform/device/log.h"
+#include "platform/core/program_start.h"
+#include "platform/store/progress_store.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/core/scene_object.h"
 
 namespace play_test {
 

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/program_start.h"
-#include "platform/progress_store.h"
-#include "platform/scene_object.h"
+#include "platform/core/engine.h"
+#include "platform/device/input.h"
+#include "platform/device/log.h"
+#include "platform/core/program_start.h"
+#include "platform/store/progress_store.h"
+#include "platform/core/scene_object.h"
 #include "vehicle/camera_manager.h"
 #include "vehicle/chase_camera.h"
 #include "vehicle/orbit_camera.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/device/log.h"
 #include "vehicle/vehicle_tuning.h"
 
 namespace {

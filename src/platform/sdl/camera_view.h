@@ -6,7 +6,7 @@
 // winds clockwise on screen: the renderer culls with clockwise front faces.
 #pragma once
 
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 namespace eng::sdl {
 

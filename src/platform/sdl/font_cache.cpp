@@ -7,7 +7,7 @@
 
 #include <imgui.h>
 
-#include "platform/log.h"
+#include "platform/device/log.h"
 
 namespace eng::sdl {
 

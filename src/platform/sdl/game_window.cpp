@@ -15,12 +15,12 @@
 #include <imgui_impl_opengl3.h>
 #include <stb_image_write.h>
 
-#include "platform/device.h"
-#include "platform/headless_device.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/recording_overlay.h"
-#include "platform/rendering.h"
+#include "platform/device/device.h"
+#include "platform/device/headless_device.h"
+#include "platform/device/input.h"
+#include "platform/device/log.h"
+#include "platform/ui/recording_overlay.h"
+#include "platform/render/rendering.h"
 #include "platform/sdl/imgui_overlay.h"
 #include "platform/sdl/scene_gather.h"
 #include "platform/sdl/sdl_audio.h"
@@ -28,7 +28,7 @@
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/ui_painter.h"
 #include "platform/sdl/widget_painter.h"
-#include "platform/ui_input.h"
+#include "platform/ui/ui_input.h"
 
 namespace eng::sdl {
 

@@ -14,7 +14,7 @@
 
 #include <SDL.h>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/render_list.h"
 #include "platform/sdl/window_app.h"

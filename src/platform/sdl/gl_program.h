@@ -7,7 +7,7 @@
 
 #include <epoxy/gl.h>
 
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 namespace eng::sdl {
 

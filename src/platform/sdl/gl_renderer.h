@@ -27,7 +27,7 @@
 #include "platform/sdl/gl_program.h"
 #include "platform/sdl/primitive_mesh.h"
 #include "platform/sdl/render_list.h"
-#include "platform/rendering.h"
+#include "platform/render/rendering.h"
 
 namespace eng::sdl {
 

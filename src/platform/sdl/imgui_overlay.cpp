@@ -4,7 +4,7 @@
 
 #include <imgui.h>
 
-#include "platform/input.h"
+#include "platform/device/input.h"
 #include "platform/sdl/ui_painter.h"
 
 namespace eng::sdl {

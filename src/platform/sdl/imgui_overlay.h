@@ -8,7 +8,7 @@
 // icon name, tinted; boxes; any affine drawing matrix (rotation about a pivot).
 #pragma once
 
-#include "platform/overlay.h"
+#include "platform/ui/overlay.h"
 
 struct ImDrawList;
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/renderer.h"
+#include "platform/core/math.h"
+#include "platform/render/renderer.h"
 
 namespace eng::sdl {
 

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/camera.h"
-#include "platform/math.h"
-#include "platform/renderer.h"
-#include "platform/rendering.h"
+#include "platform/render/camera.h"
+#include "platform/core/math.h"
+#include "platform/render/renderer.h"
+#include "platform/render/rendering.h"
 
 namespace eng::sdl {
 

@@ -2,12 +2,12 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/material.h"
-#include "platform/renderer.h"
-#include "platform/rendering.h"
-#include "platform/scene_object.h"
+#include "platform/render/camera.h"
+#include "platform/core/engine.h"
+#include "platform/render/material.h"
+#include "platform/render/renderer.h"
+#include "platform/render/rendering.h"
+#include "platform/core/scene_object.h"
 
 namespace eng::sdl {
 

@@ -3,7 +3,7 @@
 // order, and the scene's light and fog from Rendering.
 #pragma once
 
-#include "platform/math.h"
+#include "platform/core/math.h"
 #include "platform/sdl/render_list.h"
 
 namespace eng {

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/audio_source.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/device/log.h"
 #include "platform/sdl/sound_synth.h"
-#include "platform/silent_audio.h"
+#include "platform/audio/silent_audio.h"
 
 namespace eng::sdl {
 

@@ -14,7 +14,7 @@
 
 #include <SDL.h>
 
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 
 namespace eng {
 class Engine;

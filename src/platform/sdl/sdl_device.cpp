@@ -5,8 +5,8 @@
 
 #include <SDL.h>
 
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/device/log.h"
 
 namespace eng::sdl {
 

@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "platform/headless_device.h"
-#include "platform/math.h"
+#include "platform/device/headless_device.h"
+#include "platform/core/math.h"
 
 namespace eng::sdl {
 

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cmath>
 
-#include "platform/input.h"
-#include "platform/log.h"
+#include "platform/device/input.h"
+#include "platform/device/log.h"
 
 namespace eng::sdl {
 

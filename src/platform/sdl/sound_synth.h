@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 
 namespace eng::sdl {
 

@@ -10,9 +10,9 @@
 
 #include <epoxy/gl.h>
 
-#include "platform/font.h"
-#include "platform/log.h"
-#include "platform/resources.h"
+#include "platform/render/font.h"
+#include "platform/device/log.h"
+#include "platform/device/resources.h"
 
 namespace eng::sdl {
 

@@ -13,11 +13,11 @@
 
 #include <imgui.h>
 
-#include "platform/image.h"
-#include "platform/math.h"
+#include "platform/ui/image.h"
+#include "platform/core/math.h"
 #include "platform/sdl/font_cache.h"
 #include "platform/sdl/icon_art.h"
-#include "platform/text_style.h"
+#include "platform/ui/text_style.h"
 
 namespace eng {
 class Resources;

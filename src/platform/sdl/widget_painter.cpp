@@ -4,15 +4,15 @@
 
 #include <imgui.h>
 
-#include "platform/button.h"
-#include "platform/canvas.h"
-#include "platform/engine.h"
-#include "platform/image.h"
-#include "platform/rect_transform.h"
-#include "platform/scene_object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/core/engine.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/core/scene_object.h"
 #include "platform/sdl/ui_painter.h"
-#include "platform/slider.h"
-#include "platform/text.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
 
 namespace eng::sdl {
 

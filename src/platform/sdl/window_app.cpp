@@ -6,8 +6,8 @@
 
 #include <SDL.h>
 
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/device/log.h"
 #include "platform/sdl/game_window.h"
 
 namespace eng::sdl {

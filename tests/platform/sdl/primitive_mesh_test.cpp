@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/renderer.h"
+#include "platform/render/renderer.h"
 #include "platform/sdl/primitive_mesh.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/renderer.h"
-#include "platform/rendering.h"
-#include "platform/scene_object.h"
+#include "platform/render/camera.h"
+#include "platform/core/engine.h"
+#include "platform/device/log.h"
+#include "platform/render/renderer.h"
+#include "platform/render/rendering.h"
+#include "platform/core/scene_object.h"
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/scene_gather.h"
 

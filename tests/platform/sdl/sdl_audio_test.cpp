@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/log.h"
+#include "platform/device/log.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sound_synth.h"
-#include "platform/silent_audio.h"
+#include "platform/audio/silent_audio.h"
 
 namespace {
 

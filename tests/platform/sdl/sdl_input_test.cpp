@@ -2,8 +2,8 @@
 // bottom-left origin, fingers become touches with phases, Escape is Back.
 #include <gtest/gtest.h>
 
-#include "platform/input.h"
-#include "platform/log.h"
+#include "platform/device/input.h"
+#include "platform/device/log.h"
 #include "platform/sdl/sdl_input.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/recording_overlay.h"
-#include "platform/resources.h"
+#include "platform/device/input.h"
+#include "platform/device/log.h"
+#include "platform/ui/recording_overlay.h"
+#include "platform/device/resources.h"
 #include "platform/sdl/font_cache.h"
 #include "platform/sdl/icon_art.h"
 #include "platform/sdl/imgui_overlay.h"

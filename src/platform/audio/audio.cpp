@@ -1,0 +1,37 @@
+#include "platform/audio/audio.h"
+
+#include <algorithm>
+
+namespace eng {
+
+AudioSystem::AudioSystem() {
+    for (const StandardClip& c : kStandardClips) registerClip(c.name, c.duration);
+}
+
+void AudioSystem::registerClip(AudioClip clip) {
+    if (clip.duration <= 0 && !clip.samples.empty() && clip.sampleRate > 0)
+        clip.duration = static_cast<float>(clip.samples.size()) / static_cast<float>(clip.sampleRate);
+    auto it = std::find_if(clips_.begin(), clips_.end(), [&](const AudioClip& c) { return c.name == clip.name; });
+    if (it != clips_.end()) *it = std::move(clip);
+    else clips_.push_back(std::move(clip));
+}
+
+void AudioSystem::registerClip(std::string name, float duration) {
+    AudioClip clip;
+    clip.name = std::move(name);
+    clip.duration = duration;
+    registerClip(std::move(clip));
+}
+
+const AudioClip* AudioSystem::findClip(std::string_view name) const {
+    for (const AudioClip& c : clips_)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+float AudioSystem::clipDuration(std::string_view name) const {
+    const AudioClip* c = findClip(name);
+    return c && c->duration > 0 ? c->duration : kDefaultClipDuration;
+}
+
+}  // namespace eng

@@ -1,0 +1,40 @@
+// A sound source on a scene object: one clip, its volume and looping, and
+// "play while enabled": with playOnAwake, the source starts its clip every
+// time it is enabled (or its object activated) and stops when disabled.
+//
+// Operations for scene bindings: "Play", "Stop".
+#pragma once
+
+#include <string>
+
+#include "platform/audio/audio.h"
+#include "platform/core/component.h"
+
+namespace eng {
+
+class AudioSource : public Component {
+public:
+    std::string clip;          // a clip name of the sound bank
+    float volume = 1;          // 0..1
+    float pitch = 1;           // playback speed
+    bool loop = false;
+    bool playOnAwake = true;   // play whenever enabled
+    bool mute = false;         // plays at volume 0
+
+    void Play();                    // (re)starts the clip now
+    void Stop();
+    void playDelayed(float seconds);  // starts the clip after a delay; counts as playing at once
+    bool isPlaying() const;         // scheduled, sounding or held by the global pause
+    AudioSourceId sourceId() const { return id_; }  // the voice, 0 before the first use
+
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+private:
+    AudioSourceId voice();          // the voice in the engine's current audio system
+    AudioSystem* system_ = nullptr; // where id_ lives; the backend may swap systems
+    AudioSourceId id_ = 0;
+};
+
+}  // namespace eng

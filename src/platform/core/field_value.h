@@ -1,0 +1,225 @@
+// How designer fields convert from and to JSON values, one FieldValue<T>
+// per field type. References to objects and components are paths, resolved
+// once the whole scene exists.
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace eng {
+
+class Component;
+class SceneObject;
+
+// A value of the wrong kind for its field.
+struct FieldError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Resolves object paths for reference fields. The scene loader defers them
+// to the end of the load; the script runner resolves them at once.
+class ReferenceResolver {
+public:
+    virtual ~ReferenceResolver() = default;
+    // Calls assign with the object at path (relative to the component's object
+    // when it starts with "."), or reports a dangling reference.
+    virtual void resolve(const std::string& path, std::function<void(SceneObject*)> assign) = 0;
+};
+
+std::string objectPath(const SceneObject* object);  // "Root/Child/Leaf", or "" for null
+
+// What is being freed at the end of a frame: reference fields that point at
+// it are set to null, so no component is left holding a dangling pointer.
+struct DyingSet {
+    virtual ~DyingSet() = default;
+    virtual bool contains(const void* objectOrComponent) const = 0;
+};
+
+// Helpers for the conversions.
+[[noreturn]] void fieldTypeError(const char* expected, const nlohmann::json& got);
+float jsonNumber(const nlohmann::json& j);
+std::vector<float> jsonNumbers(const nlohmann::json& j, std::size_t count);
+Component* findComponentOf(SceneObject* object, bool (*matches)(Component*));
+
+template <class T, class Enable = void>
+struct FieldValue;  // no conversion for this type: add one here
+
+template <>
+struct FieldValue<bool> {
+    static constexpr bool isReference = false;
+    static void read(bool& v, const nlohmann::json& j, ReferenceResolver&) {
+        if (!j.is_boolean()) fieldTypeError("true or false", j);
+        v = j.get<bool>();
+    }
+    static nlohmann::json write(bool v) { return v; }
+};
+
+template <class T>
+struct FieldValue<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static constexpr bool isReference = false;
+    static void read(T& v, const nlohmann::json& j, ReferenceResolver&) {
+        if (!j.is_number_integer()) fieldTypeError("a whole number", j);
+        v = j.get<T>();
+    }
+    static nlohmann::json write(T v) { return v; }
+};
+
+template <class T>
+struct FieldValue<T, std::enable_if_t<std::is_enum_v<T>>> {
+    static constexpr bool isReference = false;
+    static void read(T& v, const nlohmann::json& j, ReferenceResolver&) {
+        if (!j.is_number_integer()) fieldTypeError("a whole number", j);
+        v = static_cast<T>(j.get<int>());
+    }
+    static nlohmann::json write(T v) { return static_cast<int>(v); }
+};
+
+template <class T>
+struct FieldValue<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+    static constexpr bool isReference = false;
+    static void read(T& v, const nlohmann::json& j, ReferenceResolver&) { v = static_cast<T>(jsonNumber(j)); }
+    static nlohmann::json write(T v) { return v; }
+};
+
+template <>
+struct FieldValue<std::string> {
+    static constexpr bool isReference = false;
+    static void read(std::string& v, const nlohmann::json& j, ReferenceResolver&) {
+        if (!j.is_string()) fieldTypeError("a string", j);
+        v = j.get<std::string>();
+    }
+    static nlohmann::json write(const std::string& v) { return v; }
+};
+
+template <>
+struct FieldValue<Vec2> {
+    static constexpr bool isReference = false;
+    static void read(Vec2& v, const nlohmann::json& j, ReferenceResolver&) {
+        auto n = jsonNumbers(j, 2);
+        v = {n[0], n[1]};
+    }
+    static nlohmann::json write(Vec2 v) { return {v.x, v.y}; }
+};
+
+template <>
+struct FieldValue<Vec3> {
+    static constexpr bool isReference = false;
+    static void read(Vec3& v, const nlohmann::json& j, ReferenceResolver&) {
+        auto n = jsonNumbers(j, 3);
+        v = {n[0], n[1], n[2]};
+    }
+    static nlohmann::json write(Vec3 v) { return {v.x, v.y, v.z}; }
+};
+
+// Rotations are written as Euler angles in degrees.
+template <>
+struct FieldValue<Quat> {
+    static constexpr bool isReference = false;
+    static void read(Quat& v, const nlohmann::json& j, ReferenceResolver&) {
+        auto n = jsonNumbers(j, 3);
+        v = fromEuler({n[0], n[1], n[2]});
+    }
+    static nlohmann::json write(Quat v) {
+        Vec3 e = toEuler(v);
+        return {e.x, e.y, e.z};
+    }
+};
+
+// Colours: [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
+template <>
+struct FieldValue<Color> {
+    static constexpr bool isReference = false;
+    static void read(Color& v, const nlohmann::json& j, ReferenceResolver&);
+    static nlohmann::json write(Color v) { return {v.r, v.g, v.b, v.a}; }
+};
+
+template <>
+struct FieldValue<Rect> {
+    static constexpr bool isReference = false;
+    static void read(Rect& v, const nlohmann::json& j, ReferenceResolver&) {
+        auto n = jsonNumbers(j, 4);
+        v = {n[0], n[1], n[2], n[3]};
+    }
+    static nlohmann::json write(Rect v) { return {v.x, v.y, v.width, v.height}; }
+};
+
+template <>
+struct FieldValue<SceneObject*> {
+    static constexpr bool isReference = true;
+    static void read(SceneObject*& v, const nlohmann::json& j, ReferenceResolver& r) {
+        if (j.is_null()) { v = nullptr; return; }
+        if (!j.is_string()) fieldTypeError("an object path or null", j);
+        r.resolve(j.get<std::string>(), [&v](SceneObject* o) { v = o; });
+    }
+    static nlohmann::json write(const SceneObject* v) {
+        if (!v) return nullptr;
+        return objectPath(v);
+    }
+    static SceneObject* object(SceneObject* v, int) { return v; }
+    static void forget(SceneObject*& v, const DyingSet& dying) {
+        if (v && dying.contains(v)) v = nullptr;
+    }
+};
+
+// A component reference names the object; the field takes the first
+// component of the field's type on it.
+template <class T>
+struct FieldValue<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static constexpr bool isReference = true;
+    static void read(T*& v, const nlohmann::json& j, ReferenceResolver& r) {
+        if (j.is_null()) { v = nullptr; return; }
+        if (!j.is_string()) fieldTypeError("an object path or null", j);
+        const std::string path = j.get<std::string>();
+        r.resolve(path, [&v, path](SceneObject* o) {
+            v = o ? static_cast<T*>(findComponentOf(o, [](Component* c) { return dynamic_cast<T*>(c) != nullptr; }))
+                  : nullptr;
+            if (o && !v) throw FieldError("the object '" + path + "' has no component of the field's type");
+        });
+    }
+    static nlohmann::json write(const T* v) {
+        if (!v) return nullptr;
+        return objectPath(&v->gameObject());
+    }
+    static SceneObject* object(T* v, int) { return v ? &v->gameObject() : nullptr; }
+    static void forget(T*& v, const DyingSet& dying) {
+        if (v && dying.contains(static_cast<const Component*>(v))) v = nullptr;
+    }
+};
+
+template <class T>
+struct FieldValue<std::vector<T>> {
+    static constexpr bool isReference = FieldValue<T>::isReference;
+    static void read(std::vector<T>& v, const nlohmann::json& j, ReferenceResolver& r) {
+        if (!j.is_array()) fieldTypeError("a list", j);
+        v.clear();
+        v.resize(j.size());
+        // Elements are assigned in place: deferred references keep pointing at them.
+        for (std::size_t i = 0; i < j.size(); ++i) FieldValue<T>::read(v[i], j[i], r);
+    }
+    static nlohmann::json write(const std::vector<T>& v) {
+        nlohmann::json out = nlohmann::json::array();
+        for (const T& e : v) out.push_back(FieldValue<T>::write(e));
+        return out;
+    }
+    static void forget(std::vector<T>& v, const DyingSet& dying) {
+        if constexpr (isReference)
+            for (T& e : v) FieldValue<T>::forget(e, dying);
+    }
+    static SceneObject* object(const std::vector<T>& v, int index) {
+        if constexpr (isReference) {
+            if (index < 0 || index >= static_cast<int>(v.size())) return nullptr;
+            return FieldValue<T>::object(v[index], 0);
+        }
+        return nullptr;
+    }
+};
+
+}  // namespace eng

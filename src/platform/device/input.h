@@ -1,0 +1,82 @@
+// Input as the game reads it, one frame at a time: touches, the primary
+// pointer, pointer motion, the scroll wheel, the Back key, the
+// accelerometer and the keyboard. A backend (the window, or the script
+// runner) fills it before each frame; edges last exactly one frame.
+//
+// Positions are pixels with the origin at the bottom left, y upward.
+#pragma once
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace eng {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Vec2 position{0, 0};
+    Vec2 deltaPosition{0, 0};
+};
+
+// The player vehicle's controls as one set of values, for scripts, the
+// autoplay driver and gamepads; the vehicle package reads it when set.
+struct DriveInput {
+    float gas = 0;        // 0..1
+    float brake = 0;      // 0..1
+    float handbrake = 0;  // 0..1
+    float steer = 0;      // -1 (left) .. 1 (right)
+};
+
+class Input {
+public:
+    // Reading, by the game.
+    const std::vector<Touch>& touches() const { return touches_; }
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    bool pointerHeld(int button = 0) const { return button >= 0 && button < 3 && held_[button]; }        // held now
+    bool pointerPressed(int button = 0) const { return button >= 0 && button < 3 && pressed_[button]; }  // went down this frame
+    bool pointerReleased(int button = 0) const { return button >= 0 && button < 3 && released_[button]; }// went up this frame
+    Vec2 pointerPosition() const { return pointer_; }
+    float axis(std::string_view name) const;      // "Mouse X", "Mouse Y" (pointer motion), "Mouse ScrollWheel", "Horizontal", "Vertical"
+    bool backReleased() const { return back_; }   // the Back key (Escape) went up this frame
+    Vec3 acceleration() const { return acceleration_; }  // device tilt in g; (0, 0, -1) when lying flat, face up
+    bool keyHeld(std::string_view key) const;     // "up", "down", "left", "right", "w", "a", "s", "d", "space", ...
+    bool keyPressed(std::string_view key) const;  // went down this frame
+
+    // Feeding, by a backend. Call between frames.
+    void setTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
+    void pointerDown(int button, Vec2 position);
+    void pointerUp(int button, Vec2 position);
+    void pointerMove(Vec2 position);              // also feeds the motion axes
+    void scroll(float amount) { scroll_ += amount; }
+    void pressBack() { back_ = true; }
+    void setAcceleration(Vec3 a) { acceleration_ = a; }
+    void keyDown(const std::string& key);
+    void keyUp(const std::string& key);
+    void setAxisOverride(const std::string& name, float value);  // holds an axis at a value (scripts, gamepads)
+    void setDrive(const DriveInput& drive) { drive_ = drive; driveSet_ = true; }  // held until changed
+    void clearDrive() { driveSet_ = false; }
+    const DriveInput* drive() const { return driveSet_ ? &drive_ : nullptr; }    // null unless a script or pad drives
+    void endFrame();                              // clears this frame's edges and motion
+
+    static constexpr float kPointerAxisScale = 0.1f;  // motion axes per pixel moved
+
+private:
+    std::vector<Touch> touches_;
+    bool held_[3]{}, pressed_[3]{}, released_[3]{};
+    Vec2 pointer_{0, 0};
+    Vec2 motion_{0, 0};
+    float scroll_ = 0;
+    bool back_ = false;
+    Vec3 acceleration_{0, 0, -1};
+    std::unordered_set<std::string> keysHeld_, keysPressed_;
+    std::vector<std::pair<std::string, float>> axisOverrides_;
+    DriveInput drive_;
+    bool driveSet_ = false;
+};
+
+}  // namespace eng

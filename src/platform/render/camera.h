@@ -1,0 +1,59 @@
+// A camera: a perspective (or orthographic) view from its object's pose,
+// looking along the object's forward (+z) with +y up, drawn into a
+// viewport of the screen given in fractions.
+//
+// Screen points are pixels with the origin at the bottom left, y upward,
+// in whole-screen coordinates (a viewport that is not the full screen
+// gives points inside its own rectangle).
+#pragma once
+
+#include <vector>
+
+#include "platform/core/bounds.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace eng {
+
+class Engine;
+
+struct Ray {
+    Vec3 origin{0, 0, 0};
+    Vec3 direction{0, 0, 1};                  // unit length
+    Vec3 pointAt(float distance) const { return origin + direction * distance; }
+};
+
+enum class CameraClear { Sky, SolidColor, DepthOnly, Nothing };
+
+class Camera : public Component {
+public:
+    float fieldOfView = 60;                   // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000;
+    bool orthographic = false;
+    float orthographicSize = 5;               // half the view's height in world units
+    Rect rect{0, 0, 1, 1};                    // viewport: x, y, width, height as fractions, origin bottom left
+    float depth = 0;                          // drawing order: lower first, higher on top
+    CameraClear clearFlags = CameraClear::Sky;
+    Color clearColor{0.19f, 0.30f, 0.47f, 1};       // for SolidColor
+
+    Rect pixelRect() const;                   // the viewport in screen pixels (bottom-left origin)
+    float aspect() const;                     // viewport width / height
+    // Pixel position of a world point; z is its depth along the camera's
+    // forward in world units (negative behind the camera).
+    Vec3 worldToScreenPoint(Vec3 world) const;
+    Vec3 worldToViewportPoint(Vec3 world) const;   // x, y in 0..1 of the viewport; z as above
+    Ray screenPointToRay(Vec2 screen) const;        // from the near plane through the pixel
+    Vec3 screenToWorldPoint(Vec3 screen) const;     // pixel and depth back to the world
+    bool canSee(const Bounds& world) const;         // the box meets the view volume
+
+    Mat4 viewMatrix() const;                  // world to camera space (left-handed, +z forward)
+    Mat4 projectionMatrix() const;            // camera space to clip space, z forward maps into -1..1
+
+    // The first enabled camera on an active object tagged "MainCamera", or null.
+    static Camera* mainCamera(Engine& engine);
+    // Every enabled camera on an active object, by depth (stable).
+    static std::vector<Camera*> allCameras(Engine& engine);
+};
+
+}  // namespace eng

@@ -1,0 +1,76 @@
+// The scene-wide look that the renderer reads every frame: fog, ambient
+// light, the sun and the sky, and the graphics quality level.
+//
+// Six quality levels, 0 "Very Low" to 5 "Ultra"; each says how the
+// renderer spends its time (resolution, shadows, anti-aliasing). The
+// default level is 5. Headless runs keep the values and draw nothing.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/core/math.h"
+
+namespace eng {
+
+enum class FogMode { Linear, Exponential, ExponentialSquared };
+
+struct FogSettings {
+    bool enabled = false;
+    FogMode mode = FogMode::ExponentialSquared;
+    Color color{0.5f, 0.55f, 0.6f, 1};
+    float density = 0.01f;   // Exponential and ExponentialSquared
+    float start = 0;         // Linear: distance where fog begins
+    float end = 300;         // Linear: distance of full fog
+};
+
+struct QualityLevel {
+    const char* name;        // "Very Low" ... "Ultra"
+    float resolutionScale;   // of the window's pixels drawn by the 3D pass, 0..1
+    bool shadows;            // the sun casts shadows
+    int shadowMapSize;       // pixels along a side of the shadow map
+    float shadowDistance;    // shadows end this far from the camera
+    int antiAliasing;        // samples per pixel: 0 (off), 2, 4, 8
+    bool fog;                // fog is drawn (when the scene asks for it)
+};
+
+inline constexpr int kQualityLevelCount = 6;
+inline constexpr std::array<QualityLevel, kQualityLevelCount> kQualityLevels{{
+    {"Very Low", 0.5f, false, 0, 0, 0, false},
+    {"Low", 0.75f, false, 0, 0, 0, true},
+    {"Medium", 1.0f, true, 1024, 40, 0, true},
+    {"High", 1.0f, true, 2048, 70, 2, true},
+    {"Very High", 1.0f, true, 2048, 100, 4, true},
+    {"Ultra", 1.0f, true, 4096, 150, 8, true},
+}};
+
+class Rendering {
+public:
+    FogSettings fog;                              // off unless a scene switches it on
+    Color ambientLight{0.45f, 0.47f, 0.52f, 1};   // light from every side
+    float ambientIntensity = 1;                   // multiplies ambientLight
+    Vec3 sunDirection{-0.35f, -0.8f, 0.5f};       // the way the sunlight travels (need not be unit length)
+    Color sunColor{1, 0.96f, 0.88f, 1};
+    float sunIntensity = 1;
+    Color skyColor{0.52f, 0.72f, 0.92f, 1};       // behind everything, for cameras that clear to the sky
+    Color horizonColor{0.82f, 0.87f, 0.92f, 1};   // the sky's colour at the horizon
+
+    int qualityLevel() const { return quality_; }            // 0..5
+    // Chooses a level; out-of-range values are clamped. applyExpensiveChanges
+    // is kept for the renderer (resizing shadow maps and the like at once);
+    // the headless run only records it.
+    void setQualityLevel(int level, bool applyExpensiveChanges = true);
+    bool lastChangeApplied() const { return applyExpensive_; }  // the flag of the last setQualityLevel
+    const QualityLevel& quality() const { return kQualityLevels[quality_]; }  // the current level's settings
+    static const char* qualityName(int level);               // "Very Low" .. "Ultra", "" out of range
+    std::uint64_t qualityVersion() const { return qualityVersion_; }  // bumped by every change; renderers compare it
+
+    void resetSceneLook();                        // fog, light and sky back to the defaults (at a scene load)
+
+private:
+    int quality_ = kQualityLevelCount - 1;
+    bool applyExpensive_ = true;
+    std::uint64_t qualityVersion_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,72 @@
+// A button widget: pressing it runs its click bindings (set in the scene)
+// and its listeners (added by code), in that order.
+//
+// In scene files:
+//   { "type": "Button", "onClick": [
+//       { "target": "KatoCanvas", "call": "CanvasController.OnPause" },
+//       { "target": "Panel/Chooser", "call": "LevelSelection.SelectLevel", "arg": 3 },
+//       { "target": "Panel/Settings", "call": "GameObject.SetActive", "arg": 0 } ] }
+// "call" names a component type and one of its operations; "arg" is given
+// exactly when the operation takes an int. "GameObject.SetActive" (arg 0
+// or 1) switches the target object itself. A wrong name is a load error.
+//
+// A press counts only while the button is interactable, enabled and its
+// object active in the hierarchy. The pointer presses a button through
+// dispatchPointerToButtons (ui_input.h); scripts call press() directly.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/component.h"
+#include "platform/core/field_value.h"
+#include "platform/core/math.h"
+
+namespace eng {
+
+class SceneObject;
+
+struct ButtonBinding {
+    SceneObject* target = nullptr;
+    std::string call;        // "ComponentType.Operation"
+    bool hasArg = false;
+    int arg = 0;
+};
+
+template <>
+struct FieldValue<ButtonBinding, void> {
+    static constexpr bool isReference = true;
+    static void read(ButtonBinding& v, const nlohmann::json& j, ReferenceResolver& r);
+    static nlohmann::json write(const ButtonBinding& v);
+    static SceneObject* object(const ButtonBinding& v, int) { return v.target; }
+    static void forget(ButtonBinding& v, const DyingSet& dying) { FieldValue<SceneObject*>::forget(v.target, dying); }
+};
+
+class Button : public Component {
+public:
+    bool interactable = true;
+    std::vector<ButtonBinding> onClick;
+    // How the renderer tints the button's image: multiplied with the Image colour.
+    Color pressedTint{0.78f, 0.78f, 0.78f, 1};
+    Color disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+
+    // Runs the bindings, then the listeners; false when the button does not
+    // take presses now. A binding whose target is gone logs an error.
+    bool press();
+    bool canPress() const;                           // interactable, enabled, active in the hierarchy
+    void addListener(std::function<void()> listener);
+    void removeAllListeners();
+
+    bool pressedLook = false;                        // the pointer is held down on it (drawn darker)
+    Color tint() const;                              // the tint to draw with now
+    Rect screenRect() const;                         // bottom-left origin pixels
+
+private:
+    void run(const ButtonBinding& binding);
+    std::vector<std::function<void()>> listeners_;
+};
+
+}  // namespace eng

@@ -1,0 +1,53 @@
+// An image widget: its rectangle painted in a colour, with a drawn icon
+// ("sprite") or plain, and optionally only partly filled (gauges, the
+// countdown ring, loading bars).
+//
+// Fill methods: Horizontal fills from the left (fillOrigin 0) or the right
+// (1); Vertical from the bottom (0) or the top (1); Radial360 sweeps round
+// the centre starting at the bottom (0), right (1), top (2) or left (3),
+// clockwise unless fillClockwise is false.
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/component.h"
+#include "platform/core/field_value.h"
+#include "platform/core/math.h"
+
+namespace eng {
+
+enum class FillMethod { None, Horizontal, Vertical, Radial360 };
+
+template <>
+struct FieldValue<FillMethod, void> {  // scene files: "none", "horizontal", "vertical", "radial360"
+    static constexpr bool isReference = false;
+    static void read(FillMethod& v, const nlohmann::json& j, ReferenceResolver&);
+    static nlohmann::json write(FillMethod v);
+};
+
+class Image : public Component {
+public:
+    Color color{1, 1, 1, 1};
+    // A drawn icon: "" (plain rectangle), "heart", "star", "lock", "circle",
+    // "ring", "steering_wheel", "arrow", "coin", "rounded" (rounded box), ...
+    std::string sprite;
+    FillMethod fillMethod = FillMethod::None;
+    int fillOrigin = 0;
+    bool fillClockwise = true;
+    bool preserveAspect = false;   // draw the icon square inside the rectangle
+    bool raycastTarget = true;     // catches clicks (and keeps them from widgets below)
+
+    float fillAmount() const { return fillAmount_; }   // 0..1
+    void setFillAmount(float amount);                   // clamped to 0..1
+    Rect screenRect() const;                            // bottom-left origin pixels
+
+    void awake() override { setFillAmount(fillAmount_); }  // brings a designer's value into range
+
+private:
+    friend struct ImageFields;
+    float fillAmount_ = 1;
+};
+
+}  // namespace eng

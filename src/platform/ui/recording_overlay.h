@@ -1,0 +1,56 @@
+// The headless overlay: draws nothing, records every call of a frame (so
+// tests and scripts can see what would be on screen) and answers buttons
+// from the engine's input: a button reports a press in the frame the
+// primary pointer was released inside it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/overlay.h"
+
+namespace eng {
+
+class Input;
+
+struct OverlayCall {
+    enum Kind { Label, Button, ImageButton, Texture, Box } kind = Label;
+    Rect rect;              // as passed, top-left origin
+    std::string text;       // label and button text
+    std::string texture;    // texture name of Texture and ImageButton
+    Color color;            // tint of Texture, colour of Box, text colour of Label and Button
+    TextStyle style;        // of Label and Button
+    Mat3 matrix{1.0f};      // the drawing matrix at the time of the call
+    bool pressed = false;   // what a Button or ImageButton answered
+};
+
+class RecordingOverlay : public Overlay {
+public:
+    // input: where the pointer comes from; null reads the running engine's.
+    explicit RecordingOverlay(const Input* input = nullptr) : input_(input) {}
+
+    void beginFrame(int screenWidth, int screenHeight) override;
+    void endFrame() override;
+    using Overlay::label;
+    using Overlay::button;
+    void label(const Rect& rect, std::string_view text, const TextStyle& style) override;
+    bool button(const Rect& rect, std::string_view text, const TextStyle& style) override;
+    bool imageButton(const Rect& rect, std::string_view texture) override;
+    void drawTexture(const Rect& rect, std::string_view texture, Color tint = {}) override;
+    void box(const Rect& rect, Color color) override;
+
+    const std::vector<OverlayCall>& lastFrame() const { return last_; }     // calls of the last finished frame
+    const std::vector<OverlayCall>& currentFrame() const { return current_; }  // calls so far in this frame
+    // The first call of the last frame with this text (labels, buttons), or null.
+    const OverlayCall* findText(std::string_view text) const;
+
+private:
+    bool releasedInside(const Rect& rect) const;
+    OverlayCall& record(OverlayCall::Kind kind, const Rect& rect, Color color);  // appends a call under the current matrix
+    const Input* input() const;
+
+    const Input* input_;
+    std::vector<OverlayCall> current_, last_;
+};
+
+}  // namespace eng

@@ -1,0 +1,87 @@
+#include "platform/ui/rect_transform.h"
+
+#include "platform/ui/canvas.h"
+#include "platform/core/component_type.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+
+namespace eng {
+
+namespace {
+struct Layout {
+    Rect rect;   // bottom-left origin pixels
+    Vec2 scale;  // screen pixels per canvas pixel here
+};
+
+Layout layoutOf(const SceneObject& object) {
+    Engine& engine = object.engine();
+    const Rect screen{0, 0, static_cast<float>(engine.screenWidth()), static_cast<float>(engine.screenHeight())};
+    const Canvas* canvas = object.getComponent<Canvas>();
+    const bool isRoot = canvas && Canvas::rootOf(object) == canvas;
+    if (isRoot || !object.parent()) {
+        const float k = canvas ? canvas->scaleFactor() : 1.0f;
+        return {screen, {k, k}};
+    }
+    const Layout parent = layoutOf(*object.parent());
+    const RectTransform* rt = object.getComponent<RectTransform>();
+    if (!rt) return parent;  // a plain object in a widget tree fills its parent
+
+    const Vec2 pMin{parent.rect.x, parent.rect.y};
+    const Vec2 pSize{parent.rect.width, parent.rect.height};
+    Vec2 lo = pMin + rt->anchorMin * pSize + rt->offsetMin * parent.scale;
+    Vec2 hi = pMin + rt->anchorMax * pSize + rt->offsetMax * parent.scale;
+    const Vec3 lp = object.transform().localPosition();
+    const Vec2 shift = Vec2(lp.x, lp.y) * parent.scale;
+    lo += shift;
+    hi += shift;
+    const Vec3 ls = object.transform().localScale();
+    const Vec2 s{ls.x, ls.y};
+    const Vec2 pivot = lo + rt->pivot * (hi - lo);
+    lo = pivot + (lo - pivot) * s;
+    hi = pivot + (hi - pivot) * s;
+    // A negative scale mirrors; the rectangle stays well-formed.
+    const Vec2 mn = glm::min(lo, hi), mx = glm::max(lo, hi);
+    return {{mn.x, mn.y, mx.x - mn.x, mx.y - mn.y}, parent.scale * glm::abs(s)};
+}
+}  // namespace
+
+Rect screenRect(const SceneObject& object) { return layoutOf(object).rect; }
+
+Vec2 screenScale(const SceneObject& object) { return layoutOf(object).scale; }
+
+float screenAngle(const SceneObject& object) {
+    float angle = 0;
+    for (const SceneObject* o = &object; o; o = o->parent()) {
+        const Canvas* canvas = o->getComponent<Canvas>();
+        if (canvas && Canvas::rootOf(*o) == canvas) break;
+        if (o->getComponent<RectTransform>()) {
+            // The z turn of the local rotation, in (-180, 180].
+            angle += deltaAngle(0, toEuler(o->transform().localRotation()).z);
+        }
+    }
+    return angle;
+}
+
+Rect toTopLeft(const Rect& r, int screenHeight) {
+    return {r.x, static_cast<float>(screenHeight) - r.y - r.height, r.width, r.height};
+}
+
+Rect RectTransform::screenRect() const { return eng::screenRect(gameObject()); }
+
+void RectTransform::setFixed(Vec2 anchor, Vec2 sizePixels, Vec2 shift) {
+    anchorMin = anchorMax = anchor;
+    offsetMin = shift - sizePixels * 0.5f;
+    offsetMax = shift + sizePixels * 0.5f;
+}
+
+}  // namespace eng
+
+using eng::RectTransform;
+
+EXPORT_COMPONENT(RectTransform, [](eng::TypeBuilder<RectTransform>& t) {
+    t.field("anchorMin", &RectTransform::anchorMin);
+    t.field("anchorMax", &RectTransform::anchorMax);
+    t.field("offsetMin", &RectTransform::offsetMin);
+    t.field("offsetMax", &RectTransform::offsetMax);
+    t.field("pivot", &RectTransform::pivot);
+});
