@@ -9,13 +9,13 @@
 
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
-#include "platform/device/input.h"
 #include "platform/device/log.h"
 #include "platform/physics/physics_world.h"
 #include "platform/store/progress_store.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/core/scene_object.h"
 #include "vehicle/dashboard.h"
+#include "vehicle/driver_controls.h"
 #include "vehicle/raycast_vehicle.h"
 #include "vehicle/shared_controls.h"
 #include "vehicle/vehicle_lights.h"
@@ -143,6 +143,7 @@ void VehicleController::step(float dt) {
         readControls();
     } else {
         // Nobody at the wheel: the parking brake holds the car.
+        drive_ = {};
         inputs_.throttle = 0;
         inputs_.handbrake = 1;
         if (!underShowroomBrakeRule(engine().activeSceneName())) inputs_.brake = 0;
@@ -153,34 +154,14 @@ void VehicleController::step(float dt) {
 }
 
 void VehicleController::readControls() {
-    const eng::Input& in = engine().input();
-    PedalInputs pedals;
-    float steer = 0;
-    if (const eng::DriveInput* d = in.drive()) {
-        pedals = {unit(d->gas), unit(d->brake), unit(d->handbrake)};
-        steer = d->steer;
-    } else {
-        const float vertical = in.axis("Vertical");
-        pedals.gas = std::max(0.0f, vertical);
-        pedals.brake = std::max(0.0f, -vertical);
-        pedals.handbrake = in.keyHeld("space") ? 1.0f : 0.0f;
-        if (const Dashboard* dash = activeDashboard_) {
-            pedals.gas = std::max(pedals.gas, dash->gas());
-            pedals.brake = std::max(pedals.brake, dash->brake());
-            pedals.handbrake = std::max(pedals.handbrake, dash->handbrakeInput());
-            if (useAccelerometerSteering) steer = dash->tiltSteer();
-            else if (useSteeringWheel) steer = dash->wheelSteer();
-            else steer = dash->buttonSteer();
-        }
-        steer += in.axis("Horizontal");
-    }
+    drive_ = foldDriverControls(gatherDriverSources(engine().input(), activeDashboard_), steeringSwitches());
     const std::string& scene = engine().activeSceneName();
-    inputs_ = applyGearType(controls::gearType, scene, pedals);
+    inputs_ = applyGearType(controls::gearType, scene, {drive_.gas, drive_.brake, drive_.handbrake});
     if (underShowroomBrakeRule(scene)) {
         inputs_.brake = showroomBrakeInControls(controls::showroomSelectScreen);
         if (!controls::showroomSelectScreen) inputs_.throttle = std::max(inputs_.throttle, unit(showroomDriveThrottle));
     }
-    steerTarget_ = std::clamp(steer, -1.0f, 1.0f);
+    steerTarget_ = drive_.steer;
 }
 
 void VehicleController::drive(float dt) {

@@ -1,6 +1,7 @@
-// The vehicle controller: drives a car on Bullet's raycast vehicle. It
-// reads the player's controls (the dashboard, the keyboard, or a script's
-// drive input), applies the game's gear-type and steering-scheme rules,
+// The vehicle controller: drives a car on Bullet's raycast vehicle. Each
+// fixed step it reads one eng::DriveInput, folded from every source of
+// driving by driver_controls.h, applies the game's gear-type rules (and
+// the steering-scheme rules, which pick the on-screen steering),
 // runs the engine and the automatic gearbox, brakes, steers and lights the
 // lamps, and publishes the car's speed under "carspeed".
 //
@@ -20,6 +21,7 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/routine.h"
+#include "platform/device/input.h"
 #include "vehicle/control_rules.h"
 #include "vehicle/engine_model.h"
 #include "vehicle/gearbox.h"
@@ -71,6 +73,7 @@ public:
     int gear() const { return gearbox_.gear(); }        // -1 reverse, 1.. forward
     bool reversing() const { return gearbox_.inReverse(); }
     float engineRpm() const { return engine_.rpm(); }
+    const eng::DriveInput& driveInput() const { return drive_; }  // this step's folded controls, before the rules
     float throttleInput() const { return inputs_.throttle; }  // after the gear-type rules
     float brakeInput() const { return inputs_.brake; }
     float handbrakeInput() const { return inputs_.handbrake; }
@@ -106,6 +109,7 @@ private:
     VehicleTuning tuning_;
     EngineModel engine_{tuning_.engine};
     Gearbox gearbox_{tuning_.gearbox};
+    eng::DriveInput drive_;                   // the controls as folded this step
     VehicleInputs inputs_;
     float steer_ = 0;
     float steerTarget_ = 0;

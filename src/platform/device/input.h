@@ -23,8 +23,10 @@ struct Touch {
     Vec2 deltaPosition{0, 0};
 };
 
-// The player vehicle's controls as one set of values, for scripts, the
-// autoplay driver and gamepads; the vehicle package reads it when set.
+// The player vehicle's controls as one set of values. A script, the
+// autoplay driver or a gamepad holds one here (setDrive); each fixed step
+// the vehicle package folds every source of driving (this one, the
+// keyboard, the on-screen controls) into one and drives by it alone.
 struct DriveInput {
     float gas = 0;        // 0..1
     float brake = 0;      // 0..1

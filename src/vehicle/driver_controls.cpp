@@ -1,0 +1,42 @@
+#include "vehicle/driver_controls.h"
+
+#include <algorithm>
+
+#include "vehicle/dashboard.h"
+
+namespace vehicle {
+
+namespace {
+float unit(float v) { return std::clamp(v, 0.0f, 1.0f); }
+}  // namespace
+
+DriverSources gatherDriverSources(const eng::Input& input, const Dashboard* dashboard) {
+    DriverSources s;
+    s.held = input.drive();
+    s.keyboardVertical = input.axis("Vertical");
+    s.keyboardHorizontal = input.axis("Horizontal");
+    s.keyboardHandbrake = input.keyHeld("space");
+    if (dashboard) {
+        s.pedals = {dashboard->gas(), dashboard->brake(), dashboard->handbrakeInput()};
+        s.buttonSteer = dashboard->buttonSteer();
+        s.wheelSteer = dashboard->wheelSteer();
+        s.tiltSteer = dashboard->tiltSteer();
+    }
+    return s;
+}
+
+eng::DriveInput foldDriverControls(const DriverSources& s, SteeringSwitches switches) {
+    if (const eng::DriveInput* h = s.held)
+        return {unit(h->gas), unit(h->brake), unit(h->handbrake), std::clamp(h->steer, -1.0f, 1.0f)};
+    eng::DriveInput d;
+    d.gas = std::max(std::max(0.0f, s.keyboardVertical), s.pedals.gas);
+    d.brake = std::max(std::max(0.0f, -s.keyboardVertical), s.pedals.brake);
+    d.handbrake = std::max(s.keyboardHandbrake ? 1.0f : 0.0f, s.pedals.handbrake);
+    const float screenSteer = switches.accelerometer ? s.tiltSteer
+                              : switches.wheelWidget ? s.wheelSteer
+                                                     : s.buttonSteer;
+    d.steer = std::clamp(screenSteer + s.keyboardHorizontal, -1.0f, 1.0f);
+    return d;
+}
+
+}  // namespace vehicle

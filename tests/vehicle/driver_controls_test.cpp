@@ -1,0 +1,90 @@
+// Folding every source of driving into the one drive input the vehicle
+// reads: a held input drives alone, pedals take the stronger source, the
+// steering switches pick one on-screen steering and the keyboard adds to it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "platform/device/input.h"
+#include "vehicle/driver_controls.h"
+
+namespace {
+
+using vehicle::DriverSources;
+using S = DriverSources;
+using vehicle::SteeringSwitches;
+
+constexpr SteeringSwitches kArrows{false, false};
+constexpr SteeringSwitches kWheel{false, true};
+constexpr SteeringSwitches kTilt{true, false};
+constexpr SteeringSwitches kBoth{true, true};  // tilt wins over the wheel
+
+TEST(DriverControls, FoldEverySourceIntoOneDriveInput) {
+    const eng::DriveInput script{0.4f, 0.2f, 0.0f, -0.5f};
+    const eng::DriveInput wild{1.5f, -0.5f, 2.0f, -3.0f};
+    // every on-screen steering says something different
+    auto screens = [](S& s) { s.buttonSteer = 1; s.wheelSteer = -0.25f; s.tiltSteer = 0.5f; };
+    struct Case {
+        std::function<void(S&)> set;  // the sources this case sets
+        SteeringSwitches switches;
+        eng::DriveInput expected;
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {[](S&) {}, kWheel, {0, 0, 0, 0}, "no source: the car is left alone"},
+        {[](S& s) { s.keyboardVertical = 1; }, kWheel, {1, 0, 0, 0}, "up is the gas"},
+        {[](S& s) { s.keyboardVertical = -1; }, kWheel, {0, 1, 0, 0}, "down is the brake"},
+        {[](S& s) { s.keyboardHandbrake = true; }, kWheel, {0, 0, 1, 0}, "space is the handbrake"},
+        {[](S& s) { s.keyboardVertical = 1; s.pedals = {0.3f, 0.6f, 0.2f}; }, kWheel, {1, 0.6f, 0.2f, 0},
+         "each pedal is the stronger of keyboard and dashboard"},
+        {[&](S& s) { s.pedals = {0.7f, 0, 0}; screens(s); }, kArrows, {0.7f, 0, 0, 1},
+         "both switches off: the arrow buttons steer"},
+        {screens, kWheel, {0, 0, 0, -0.25f}, "the wheel switch: the wheel widget steers"},
+        {screens, kTilt, {0, 0, 0, 0.5f}, "the tilt switch: the tilt steers"},
+        {screens, kBoth, {0, 0, 0, 0.5f}, "tilt goes before the wheel"},
+        {[](S& s) { s.keyboardHorizontal = -1; s.wheelSteer = 0.25f; }, kWheel, {0, 0, 0, -0.75f},
+         "the keyboard's steering adds to the screen's"},
+        {[](S& s) { s.keyboardHorizontal = 1; s.wheelSteer = 0.5f; }, kWheel, {0, 0, 0, 1}, "the sum is held to -1..1"},
+        {[&](S& s) {
+             s.held = &script;
+             s.keyboardVertical = 1;
+             s.keyboardHorizontal = 1;
+             s.pedals = {1, 1, 1};
+             screens(s);
+         },
+         kWheel, script, "a held input (script, autoplay, pad) drives alone"},
+        {[&](S& s) { s.held = &wild; }, kWheel, {1, 0, 1, -1}, "a held input is brought into range"},
+    };
+    for (const Case& c : cases) {
+        S sources;
+        c.set(sources);
+        const eng::DriveInput got = vehicle::foldDriverControls(sources, c.switches);
+        EXPECT_FLOAT_EQ(got.gas, c.expected.gas) << c.why;
+        EXPECT_FLOAT_EQ(got.brake, c.expected.brake) << c.why;
+        EXPECT_FLOAT_EQ(got.handbrake, c.expected.handbrake) << c.why;
+        EXPECT_FLOAT_EQ(got.steer, c.expected.steer) << c.why;
+    }
+}
+
+TEST(DriverControls, GatherReadsTheKeyboardAndTheHeldInput) {
+    eng::Input input;
+    input.keyDown("w");
+    input.keyDown("a");
+    input.keyDown("space");
+    DriverSources s = vehicle::gatherDriverSources(input, nullptr);
+    EXPECT_EQ(s.held, nullptr);
+    EXPECT_FLOAT_EQ(s.keyboardVertical, 1);
+    EXPECT_FLOAT_EQ(s.keyboardHorizontal, -1);
+    EXPECT_TRUE(s.keyboardHandbrake);
+    EXPECT_FLOAT_EQ(s.pedals.gas, 0);  // no dashboard, no pedals
+
+    input.setDrive({0.5f, 0, 0, 0.25f});
+    s = vehicle::gatherDriverSources(input, nullptr);
+    ASSERT_NE(s.held, nullptr);
+    EXPECT_FLOAT_EQ(s.held->steer, 0.25f);
+    input.clearDrive();
+    EXPECT_EQ(vehicle::gatherDriverSources(input, nullptr).held, nullptr);
+}
+
+}  // namespace
