@@ -11,7 +11,7 @@ build: deps
 	@cmake --preset $(PRESET) >/dev/null
 	@cmake --build --preset $(PRESET)
 
-# Straight into level 1 until the menus are in.
+# The game from its main menu (headless autoplay of level 1 without a display).
 play: build
 	@scripts/play $(BUILD)/parking
 

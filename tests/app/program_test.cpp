@@ -70,7 +70,7 @@ TEST_F(ProgramTest, LevelOptionStoresTheLevelAndVehicleAndStartsTheGameplayScene
 TEST_F(ProgramTest, AnUnknownStartSceneListsTheBuildOrder) {
     EXPECT_EQ(run({"--headless", "--scene", "Nowhere"}), 2);
     EXPECT_EQ(err.str(), "parking: --scene: no scene 'Nowhere' in the build order "
-                         "(0 MainMenu, 1 VehicleSelection, 2 LevelSelection, 3 GamePlayParkingGame)\n");
+                         "(0 MainMenu, 1 VehicleSelection, 2 LevelSelectionScene, 3 GamePlayParkingGame)\n");
     EXPECT_EQ(run({"--headless", "--scene", "4"}), 2);
 }
 
