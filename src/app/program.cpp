@@ -67,8 +67,8 @@ eng::sdl::WindowOptions windowOptions(const CommandLine& o) {
 int runScript(const CommandLine& o, eng::Engine& engine, bool windowed, int scene, std::ostream& out, std::ostream& err) {
     ScriptRunner runner(engine, out);
     runner.setFrameTime(1.0f / static_cast<float>(o.fps));
-    if (!runner.loadFile(*o.script)) {
-        err << "parking: cannot read the script " << o.script->string() << '\n';
+    if (std::string error; !runner.loadFile(*o.script, &error)) {
+        err << "parking: " << error << '\n';
         return 2;
     }
     if (scene >= 0 && !engine.loadSceneNow(scene)) return 2;

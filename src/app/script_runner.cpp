@@ -36,6 +36,7 @@
 #include "platform/store/progress_store.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/core/scene_file.h"
+#include "platform/core/text_file.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_input.h"
 
@@ -950,17 +951,20 @@ ScriptRunner::ScriptRunner(eng::Engine& engine, std::ostream& out) : impl_(std::
 
 ScriptRunner::~ScriptRunner() = default;
 
-bool ScriptRunner::loadFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) {
-        impl_->out << "cannot read the script " << file.string() << '\n';
+bool ScriptRunner::loadFile(const std::filesystem::path& file, std::string* error) {
+    // The same rules as for scene files: a regular file of a sane size, so
+    // a folder or /dev/zero is a clear error, not an empty run or a hang.
+    constexpr std::size_t kMaxScriptBytes = 1024 * 1024;
+    std::string text, why;
+    if (!eng::readTextFile(file, kMaxScriptBytes, text, why)) {
+        const std::string message = "cannot read the script " + eng::printablePath(file) + ": " + why;
+        if (error) *error = message;
+        else impl_->out << message << '\n';
         ++impl_->summary.errors;
         loadText("", file.parent_path());
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    loadText(buffer.str(), file.parent_path());
+    loadText(text, file.parent_path());
     return true;
 }
 

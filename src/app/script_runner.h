@@ -37,7 +37,8 @@ public:
 
     // Loading. Relative paths in a script (scene file ...) start at baseDir,
     // for a file its folder.
-    bool loadFile(const std::filesystem::path& file);  // false (and a message) when it cannot be read
+    // False when it cannot be read: the message goes to `error` when given, else to the results.
+    bool loadFile(const std::filesystem::path& file, std::string* error = nullptr);
     void loadText(std::string_view text, std::filesystem::path baseDir = {});
 
     void setFrameTime(float seconds);  // headless frame time; the fps command changes it too

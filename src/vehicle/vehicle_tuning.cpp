@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/text_file.h"
 #include "platform/device/log.h"
 
 namespace vehicle {
@@ -220,13 +221,13 @@ std::string checkVehicleTuning(const VehicleTuning& t) {
 }
 
 bool loadVehicleTuning(const std::filesystem::path& file, VehicleTuning& tuning, eng::Log& log) {
-    std::ifstream in(file);
-    if (!in) {
-        log.error("vehicle tuning " + file.string() + ": cannot open the file");
+    std::string text, error;
+    if (!eng::readTextFile(file, 1024 * 1024, text, error)) {
+        log.error("vehicle tuning " + eng::printablePath(file) + ": " + error);
         return false;
     }
     try {
-        const json doc = json::parse(in);
+        const json doc = json::parse(text);
         VehicleTuning read = parse(doc, tuning);
         if (const std::string problem = checkVehicleTuning(read); !problem.empty())
             throw TuningError(problem);

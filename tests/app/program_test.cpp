@@ -8,7 +8,11 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <utility>
 
 #include "app/command_line.h"
 #include "app/program.h"
@@ -88,6 +92,24 @@ TEST_F(ProgramTest, AScriptsExitCodeSaysWhetherEverythingHeld) {
     EXPECT_NE(err.str().find("cannot read the script"), std::string::npos);
     // --scene loads before the script's first line.
     EXPECT_EQ(run({"--headless", "--scene", "2", "--script", script("start.script", "expect scene 2\n").string()}), 0);
+}
+
+TEST_F(ProgramTest, AScriptThatIsNoReadableFileEndsWithCodeTwoAndOneMessage) {
+    ASSERT_EQ(::mkfifo((dir / "pipe.script").c_str(), 0600), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {dir.string(), ": is a folder, not a file"},
+        {"/dev/zero", "/dev/zero: is not a regular file"},
+        {(dir / "pipe.script").string(), "pipe.script: is not a regular file"},
+        {(dir / "missing.script").string(), "missing.script: cannot open the file"},
+    };
+    for (const auto& [file, reason] : cases) {
+        EXPECT_EQ(run({"--headless", "--script", file}), 2) << file;
+        EXPECT_EQ(out.str(), "") << file << ": no results, not even \"0 passed\"";
+        const std::string message = err.str();
+        EXPECT_TRUE(message.starts_with("parking: cannot read the script " + file)) << message;
+        EXPECT_NE(message.find(reason), std::string::npos) << message;
+        EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << "one message: " << message;
+    }
 }
 
 TEST_F(ProgramTest, FreshDataStartsWithAnEmptyStoreAndLeavesOtherFiles) {

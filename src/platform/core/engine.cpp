@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <system_error>
 #include <unordered_set>
 
 #include <nlohmann/json.hpp>
@@ -21,6 +22,7 @@
 #include "platform/render/rendering.h"
 #include "platform/device/resources.h"
 #include "platform/core/scene_file.h"
+#include "platform/core/text_file.h"
 
 namespace eng {
 
@@ -98,16 +100,23 @@ void Engine::requestQuit(int exitCode) {
 
 void Engine::readBuildOrder() {
     const auto file = assetDir_ / "scenes" / "build.json";
-    std::ifstream in(file);
-    if (!in) return;  // no build order: tests load scene files directly
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return;  // no build order: tests load scene files directly
     try {
-        const auto j = nlohmann::json::parse(in);
+        std::string text, error;
+        if (!readTextFile(file, 1024 * 1024, text, error)) throw std::runtime_error(error);
+        const auto j = nlohmann::json::parse(text);
         for (const auto& entry : j.at("scenes")) {
-            buildOrder_.push_back(entry.at("file").get<std::string>());
+            const std::filesystem::path scene = entry.at("file").get<std::string>();
+            // A scene of the build order lies below scenes/, as do its includes.
+            const bool below = !scene.empty() && scene.is_relative() && !scene.has_root_name() &&
+                               std::none_of(scene.begin(), scene.end(), [](const auto& part) { return part == ".."; });
+            if (!below) throw std::runtime_error("scene file '" + printablePath(scene) + "' is not a path below scenes/");
+            buildOrder_.push_back(scene.string());
             buildNames_.push_back(entry.at("name").get<std::string>());
         }
     } catch (const std::exception& e) {
-        log_->error(file.string() + ": bad build order: " + e.what());
+        log_->error(printablePath(file) + ": bad build order: " + excerpt(e.what(), 160));
         buildOrder_.clear();
         buildNames_.clear();
     }

@@ -1,8 +1,11 @@
 #include "platform/core/field_value.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "platform/core/scene_object.h"
+#include "platform/core/text_file.h"
 
 namespace eng {
 
@@ -14,12 +17,29 @@ std::string objectPath(const SceneObject* object) {
 }
 
 void fieldTypeError(const char* expected, const nlohmann::json& got) {
-    throw FieldError(std::string("expected ") + expected + ", got " + got.dump());
+    // A short quote: the value may be a whole file's worth of nested lists.
+    const std::string text = got.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    throw FieldError(std::string("expected ") + expected + ", got " + excerpt(text));
 }
 
 float jsonNumber(const nlohmann::json& j) {
     if (!j.is_number()) fieldTypeError("a number", j);
-    return j.get<float>();
+    const double d = j.get<double>();
+    // Beyond float's range the conversion has no defined result.
+    if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max())))
+        fieldTypeError("a number within float range", j);
+    return static_cast<float>(d);
+}
+
+std::int64_t jsonInteger(const nlohmann::json& j, std::int64_t min, std::int64_t max) {
+    if (!j.is_number_integer()) fieldTypeError("a whole number", j);
+    const bool fits = j.is_number_unsigned() ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(max)
+                                             : j.get<std::int64_t>() >= min && j.get<std::int64_t>() <= max;
+    if (!fits) {
+        const std::string range = "a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+        fieldTypeError(range.c_str(), j);
+    }
+    return j.is_number_unsigned() ? static_cast<std::int64_t>(j.get<std::uint64_t>()) : j.get<std::int64_t>();
 }
 
 std::vector<float> jsonNumbers(const nlohmann::json& j, std::size_t count) {

@@ -3,7 +3,10 @@
 // once the whole scene exists.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -45,7 +48,8 @@ struct DyingSet {
 
 // Helpers for the conversions.
 [[noreturn]] void fieldTypeError(const char* expected, const nlohmann::json& got);
-float jsonNumber(const nlohmann::json& j);
+float jsonNumber(const nlohmann::json& j);                                    // a number within float's range
+std::int64_t jsonInteger(const nlohmann::json& j, std::int64_t min, std::int64_t max);  // a whole number in [min, max]
 std::vector<float> jsonNumbers(const nlohmann::json& j, std::size_t count);
 Component* findComponentOf(SceneObject* object, bool (*matches)(Component*));
 
@@ -66,8 +70,8 @@ template <class T>
 struct FieldValue<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static constexpr bool isReference = false;
     static void read(T& v, const nlohmann::json& j, ReferenceResolver&) {
-        if (!j.is_number_integer()) fieldTypeError("a whole number", j);
-        v = j.get<T>();
+        v = static_cast<T>(jsonInteger(j, static_cast<std::int64_t>(std::numeric_limits<T>::min()),
+                                       static_cast<std::int64_t>(std::min<std::uint64_t>(std::numeric_limits<T>::max(), INT64_MAX))));
     }
     static nlohmann::json write(T v) { return v; }
 };

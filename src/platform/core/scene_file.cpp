@@ -1,15 +1,15 @@
 #include "platform/core/scene_file.h"
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
-#include <sstream>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
 #include "platform/core/field_value.h"
+#include "platform/core/text_file.h"
 
 namespace eng {
 
@@ -23,6 +23,67 @@ namespace {
 
 using nlohmann::json;
 
+// Limits on what a scene file may ask of the loader. The shipped scenes are
+// far inside them (the largest file is about 33 KB, the deepest nesting 16
+// levels, the longest chain of includes and prefabs 4 files).
+constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;  // one scene, prefab or included file
+constexpr int kMaxNesting = 64;                         // lists and objects inside each other in one file
+constexpr std::size_t kMaxFileChain = 16;               // files open at once through includes and prefabs
+
+// How deeply the text's lists and objects nest, counted without parsing,
+// so that nothing recursive ever sees a value deeper than the limit. The
+// line where the limit is crossed, or 0 when the text stays within it.
+long lineBeyondNesting(std::string_view text, int limit) {
+    int depth = 0;
+    long line = 1;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n') ++line;
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return line;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return 0;
+}
+
+// Text in single quotes for a message (built in steps: g++ 12 warns wrongly
+// about "'" + text + "'").
+std::string inQuotes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out.push_back('\'');
+    out.append(text);
+    out.push_back('\'');
+    return out;
+}
+
+// Whether `path` (absolute, normalised) lies inside the folder `dir` (the same).
+bool isInside(const std::filesystem::path& path, const std::filesystem::path& dir) {
+    auto p = path.begin();
+    for (auto d = dir.begin(); d != dir.end(); ++d, ++p) {
+        if (d->empty()) continue;  // a trailing separator
+        if (p == path.end() || *p != *d) return false;
+    }
+    return true;
+}
+
+// An absolute, normalised form of a path whose links are followed as far as
+// they exist; the plain absolute form when the system cannot tell.
+std::filesystem::path settled(const std::filesystem::path& path) {
+    std::error_code ec;
+    std::filesystem::path out = std::filesystem::weakly_canonical(path, ec);
+    if (ec) out = std::filesystem::absolute(path, ec).lexically_normal();
+    return out;
+}
+
 struct PendingReference {
     std::string path;
     SceneObject* from;
@@ -33,22 +94,32 @@ struct PendingReference {
 class SceneReader : public ReferenceResolver {
 public:
     SceneReader(Engine& engine, Scene& scene, std::filesystem::path root)
-        : engine_(engine), scene_(scene), root_(std::move(root)) {}
+        : engine_(engine), scene_(scene), root_(std::move(root)) {
+        // Includes and prefabs may reach the game's asset folder or stay in
+        // the folder of the file being loaded (a test's fixtures).
+        allowedRoots_.push_back(settled(root_.empty() ? std::filesystem::path(".") : root_));
+        if (!engine_.assetDir().empty()) allowedRoots_.push_back(settled(engine_.assetDir()));
+    }
 
     void readFile(const std::filesystem::path& file) {
+        chain_.push_back(settled(file));
         const json doc = parse(file);
         if (!doc.is_object()) fail(file, "", "the file must hold a JSON object");
         for (const auto& [key, value] : doc.items())
             if (key != "name" && key != "objects" && key != "comment")
-                fail(file, "", "unknown key '" + key + "'");
-        if (doc.contains("name") && scene_.name.empty()) scene_.name = doc["name"].get<std::string>();
+                fail(file, "", "unknown key '" + excerpt(key) + "'");
+        if (doc.contains("name")) {
+            if (!doc["name"].is_string()) fail(file, "", "'name' must be a string");
+            if (scene_.name.empty()) scene_.name = doc["name"].get<std::string>();
+        }
         if (doc.contains("objects")) readObjects(doc["objects"], nullptr, file);
+        chain_.pop_back();
     }
 
     void resolveAll() {
         for (PendingReference& ref : pending_) {
             SceneObject* target = lookup(ref.path, ref.from);
-            if (!target) throw SceneError(ref.where + ": no object at path '" + ref.path + "'");
+            if (!target) throw SceneError(ref.where + ": no object at path '" + excerpt(ref.path) + "'");
             try {
                 ref.assign(target);
             } catch (const FieldError& e) {
@@ -63,24 +134,57 @@ public:
 
 private:
     [[noreturn]] static void fail(const std::filesystem::path& file, const std::string& object, const std::string& what) {
-        std::string msg = file.string();
-        if (!object.empty()) msg += ": object '" + object + "'";
+        std::string msg = printablePath(file);
+        if (!object.empty()) msg += ": object '" + excerpt(object) + "'";
         throw SceneError(msg + ": " + what);
     }
 
     json parse(const std::filesystem::path& file) {
-        std::ifstream in(file);
-        if (!in) throw SceneError(file.string() + ": cannot open the file");
-        std::stringstream buffer;
-        buffer << in.rdbuf();
-        const std::string text = buffer.str();
+        std::string text, error;
+        if (!readTextFile(file, kMaxFileBytes, text, error)) throw SceneError(printablePath(file) + ": " + error);
+        if (const long line = lineBeyondNesting(text, kMaxNesting))
+            throw SceneError(printablePath(file) + ":" + std::to_string(line) + ": lists and objects nest deeper than " +
+                             std::to_string(kMaxNesting) + " levels");
         try {
             return json::parse(text);
         } catch (const json::parse_error& e) {
             const std::size_t upTo = std::min<std::size_t>(e.byte, text.size());
             const long line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(upTo), '\n');
-            throw SceneError(file.string() + ":" + std::to_string(line) + ": JSON syntax error: " + e.what());
+            throw SceneError(printablePath(file) + ":" + std::to_string(line) + ": JSON syntax error: " + excerpt(e.what(), 160));
+        } catch (const json::exception& e) {
+            // Not a syntax error but still no value: a number beyond a double's range.
+            throw SceneError(printablePath(file) + ": unusable JSON: " + excerpt(e.what(), 160));
         }
+    }
+
+    // The file an 'include' or 'prefab' entry names: a path relative to the
+    // folder of the scene being loaded that, with links followed, stays
+    // inside that folder or the game's asset folder. Refused before anything
+    // is opened.
+    std::filesystem::path linkedFile(const json& value, const char* key, const std::filesystem::path& file,
+                                     const std::string& objectPath) {
+        const std::string what = inQuotes(key);
+        if (!value.is_string()) fail(file, objectPath, what + " must be a file path (a string)");
+        const std::string name = value.get<std::string>();
+        const std::filesystem::path relative(name);
+        const std::string shown = inQuotes(printablePath(relative));
+        if (name.empty()) fail(file, objectPath, what + " names no file");
+        if (name.find('\0') != std::string::npos) fail(file, objectPath, what + " path " + shown + " holds a NUL character");
+        // An absolute path (a test's generated scene) is held to the same folders.
+        const std::filesystem::path target = root_ / relative;
+        const std::filesystem::path where = settled(target);
+        if (std::none_of(allowedRoots_.begin(), allowedRoots_.end(), [&](const auto& dir) { return isInside(where, dir); }))
+            fail(file, objectPath, what + " path " + shown + " leaves the asset folder");
+        // One depth limit and one cycle check for includes and prefabs alike.
+        if (const auto again = std::find(chain_.begin(), chain_.end(), where); again != chain_.end()) {
+            std::string cycle;
+            for (auto f = again; f != chain_.end(); ++f) cycle += printablePath(f->filename()) + " -> ";
+            fail(file, objectPath, what + " makes a cycle: " + cycle + printablePath(where.filename()));
+        }
+        if (chain_.size() >= kMaxFileChain)
+            fail(file, objectPath, what + " " + shown + ": includes and prefabs nest deeper than " +
+                                       std::to_string(kMaxFileChain) + " files");
+        return target;
     }
 
     void readObjects(const json& list, SceneObject* parent, const std::filesystem::path& file) {
@@ -93,21 +197,22 @@ private:
         if (!j.is_object()) fail(file, parentPath, "an object entry must be a JSON object");
         if (j.contains("include")) {
             if (j.size() != 1) fail(file, parentPath, "an include entry holds only 'include'");
-            const auto included = root_ / j["include"].get<std::string>();
+            const auto included = linkedFile(j["include"], "include", file, parentPath);
+            chain_.push_back(settled(included));
             const json doc = parse(included);
             if (!doc.is_object() || !doc.contains("objects")) fail(included, "", "an included file holds {\"objects\": [...]}");
             readObjects(doc["objects"], parent, included);
+            chain_.pop_back();
             return;
         }
         SceneObject* object;
         if (j.contains("prefab")) {
-            if (!j["prefab"].is_string()) fail(file, parentPath, "'prefab' must be a file path");
-            const auto prefabFile = root_ / j["prefab"].get<std::string>();
-            if (++prefabDepth_ > 16) fail(prefabFile, "", "prefabs nest too deeply (a prefab includes itself?)");
+            const auto prefabFile = linkedFile(j["prefab"], "prefab", file, parentPath);
+            chain_.push_back(settled(prefabFile));
             json prefab = parse(prefabFile);
-            if (prefab.contains("object")) prefab = prefab["object"];
+            if (prefab.is_object() && prefab.contains("object")) prefab = json(prefab["object"]);
             object = build(prefab, parent, prefabFile);
-            --prefabDepth_;
+            chain_.pop_back();
             apply(j, *object, file, /*isPrefabInstance=*/true);
         } else {
             object = build(j, parent, file);
@@ -136,10 +241,11 @@ private:
         static const char* const order[] = {"name", "tag", "active", "position", "rotation", "scale",
                                             "components", "children", "overrides"};
         for (const auto& [key, value] : j.items()) {
-            const bool known = std::find_if(std::begin(order), std::end(order), [&](const char* k) { return key == k; }) != std::end(order);
+            const bool known =
+                std::find_if(std::begin(order), std::end(order), [&name = key](const char* k) { return name == k; }) != std::end(order);
             const bool allowed = (known && (key != "overrides" || isPrefabInstance)) || key == "comment" ||
                                  (key == "prefab" && isPrefabInstance);
-            if (!allowed) fail(file, objectPath(&object), "unknown key '" + key + "'");
+            if (!allowed) fail(file, objectPath(&object), "unknown key '" + excerpt(key) + "'");
         }
         for (const char* key : order) {
             if (!j.contains(key)) continue;
@@ -172,6 +278,8 @@ private:
                 }
             } catch (const FieldError& e) {
                 fail(file, path, "'" + std::string(k) + "': " + e.what());
+            } catch (const json::exception& e) {
+                fail(file, path, "'" + std::string(k) + "': " + excerpt(e.what(), 160));
             }
         }
     }
@@ -180,13 +288,13 @@ private:
         if (!overrides.is_object()) fail(file, objectPath(&root), "'overrides' maps child paths to changes");
         for (const auto& [childPath, change] : overrides.items()) {
             SceneObject* target = childPath.empty() ? &root : root.findChild(childPath);
-            if (!target) fail(file, objectPath(&root), "override of a missing child '" + childPath + "'");
+            if (!target) fail(file, objectPath(&root), "override of a missing child '" + excerpt(childPath) + "'");
             if (!change.is_object()) fail(file, objectPath(target), "an override must be a JSON object");
             json plain;
             for (const auto& [key, value] : change.items()) {
                 if (const ComponentType* type = ComponentRegistry::instance().find(key)) {
                     Component* c = target->getComponent(*type);
-                    if (!c) fail(file, objectPath(target), "override of a missing component " + key);
+                    if (!c) fail(file, objectPath(target), "override of a missing component " + excerpt(key));
                     setFields(value, *c, *type, file);
                 } else {
                     plain[key] = value;
@@ -202,7 +310,7 @@ private:
             fail(file, path, "a component needs a \"type\"");
         const std::string typeName = j["type"].get<std::string>();
         const ComponentType* type = ComponentRegistry::instance().find(typeName);
-        if (!type) fail(file, path, "unknown component type '" + typeName + "'");
+        if (!type) fail(file, path, "unknown component type '" + excerpt(typeName) + "'");
         if (!type->create) fail(file, path, "component type '" + typeName + "' cannot be placed in a scene");
         Component& c = object.addComponent(*type);
         json fields = j;
@@ -221,13 +329,15 @@ private:
             }
             if (name == "comment") continue;
             const FieldInfo* field = type.findField(name);
-            if (!field || field->isStatic) fail(file, path, "unknown field '" + type.name + "." + name + "'");
+            if (!field || field->isStatic) fail(file, path, "unknown field '" + type.name + "." + excerpt(name) + "'");
             current_ = &c.gameObject();
-            where_ = file.string() + ": object '" + path + "': field '" + type.name + "." + name + "'";
+            where_ = printablePath(file) + ": object '" + excerpt(path) + "': field '" + type.name + "." + name + "'";
             try {
                 field->set(&c, value, *this);
             } catch (const FieldError& e) {
                 throw SceneError(where_ + ": " + e.what());
+            } catch (const json::exception& e) {
+                throw SceneError(where_ + ": " + excerpt(e.what(), 160));
             }
         }
     }
@@ -270,15 +380,21 @@ private:
     std::vector<PendingReference> pending_;
     SceneObject* current_ = nullptr;
     std::string where_;
-    int prefabDepth_ = 0;
+    std::vector<std::filesystem::path> allowedRoots_;  // settled folders includes and prefabs may reach
+    std::vector<std::filesystem::path> chain_;         // settled files being read, the outermost first
 };
 
 }  // namespace
 
 void readSceneFile(Engine& engine, Scene& scene, const std::filesystem::path& file) {
     SceneReader reader(engine, scene, file.parent_path());
-    reader.readFile(file);
-    reader.resolveAll();
+    try {
+        reader.readFile(file);
+        reader.resolveAll();
+    } catch (const nlohmann::json::exception& e) {
+        // A JSON error the reader did not place more exactly.
+        throw SceneError(printablePath(file) + ": " + excerpt(e.what(), 160));
+    }
 }
 
 }  // namespace eng

@@ -12,10 +12,16 @@
 //       { "include": "levels/level01.json" } ] }
 //
 // Prefab and include paths are relative to the folder of the scene file
-// being loaded. A prefab file holds one object; an included file holds
+// being loaded and may not lead out of that folder or the game's asset
+// folder. A prefab file holds one object; an included file holds
 // {"objects": [...]}. A reference field holds an object path: from a root
 // of the scene ("KatoCanvas/PauseMenu"), or from the object carrying the
 // component when it starts with "." ("./Body", "../Sign").
+//
+// A file that cannot be used ends the load with one SceneError: only
+// regular files of at most 4 MB are read, lists and objects nest at most
+// 64 deep, includes and prefabs together chain at most 16 files and never
+// back into a file they came from.
 #pragma once
 
 #include <filesystem>

@@ -1,8 +1,10 @@
 #include "platform/device/resources.h"
 
 #include <fstream>
+#include <system_error>
 
 #include "platform/core/engine.h"
+#include "platform/core/text_file.h"
 #include "platform/device/log.h"
 
 namespace eng {
@@ -70,16 +72,21 @@ std::unique_ptr<Resource> Resources::read(const std::string& path, std::string& 
         return nullptr;
     }
     const auto file = assetDir_ / "materials" / (path + ".json");
-    std::ifstream in(file);
-    if (!in) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
         error = "not found";
+        return nullptr;
+    }
+    std::string text;
+    if (!readTextFile(file, 1024 * 1024, text, error)) {
+        error = printablePath(file) + ": " + error;
         return nullptr;
     }
     try {
         auto material = std::make_unique<Material>();
         material->path = path;
         material->name = std::filesystem::path(path).filename().string();
-        material->readJson(nlohmann::json::parse(in));
+        material->readJson(nlohmann::json::parse(text));
         return material;
     } catch (const std::exception& e) {
         error = file.string() + ": " + e.what();

@@ -44,7 +44,8 @@ void readKeyValue(AnimKey& key, const nlohmann::json& v, AnimProperty property, 
 
 void checkKeys(const nlohmann::json& j, std::initializer_list<const char*> allowed, const char* what) {
     for (const auto& [key, value] : j.items())
-        if (key != "comment" && std::find_if(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }) == allowed.end())
+        if (key != "comment" &&
+            std::find_if(allowed.begin(), allowed.end(), [&name = key](const char* a) { return name == a; }) == allowed.end())
             throw FieldError(std::string("unknown ") + what + " key '" + key + "'");
 }
 }  // namespace
