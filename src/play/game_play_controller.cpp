@@ -31,9 +31,6 @@ PROGRAM_START(GamePlayController::isReverse = false);
 PROGRAM_START(GamePlayController::isFrontParking = false);
 PROGRAM_START(GamePlayController::abc =
                   "Park better, you have to park inside the yellow box and follow the dirrection shown.");
-// The turntable's flag lives with the turntable; its reset sits here until
-// the turntable component has a source file of its own.
-PROGRAM_START(RotatingPlatform::IsRotatingPlatform = false);
 
 namespace {
 constexpr float kParkingTolerance = 1.0f;  // world units from the box centre, in x and in z, bounds included

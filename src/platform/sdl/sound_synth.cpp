@@ -56,6 +56,15 @@ void fadeEdges(std::vector<float>& s, float inSeconds, float outSeconds) {
     for (std::size_t i = 0; i < out; ++i) s[s.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(out);
 }
 
+// Makes a noise loop seamless: the tail, made blend samples longer, is cross-faded into the head.
+void foldTail(std::vector<float>& s, std::size_t blend) {
+    for (std::size_t i = 0; i < blend; ++i) {
+        const float k = static_cast<float>(i) / static_cast<float>(blend);
+        s[i] = s[i] * k + s[s.size() - blend + i] * (1 - k);
+    }
+    s.resize(s.size() - blend);
+}
+
 std::vector<float> ringDing(float seconds) {
     auto s = silence(seconds);
     addBell(s, 0.0f, 1318.5f, 1.0f, 7.0f);   // E6
@@ -146,13 +155,28 @@ std::vector<float> turntable(float seconds) {
         s[i] = 0.45f * std::sin(kTwoPi * 60 * t) + 0.2f * std::sin(kTwoPi * 120 * t) +
                0.15f * std::sin(kTwoPi * 3 * t) * std::sin(kTwoPi * 180 * t) + 0.5f * smooth;
     }
-    // The noise does not loop by itself: cross-fade the tail into the head.
-    for (std::size_t i = 0; i < blend; ++i) {
-        const float k = static_cast<float>(i) / static_cast<float>(blend);
-        s[i] = s[i] * k + s[s.size() - blend + i] * (1 - k);
-    }
-    s.resize(s.size() - blend);
+    foldTail(s, blend);  // the noise does not loop by itself
     normalise(s, 0.5f);
+    return s;
+}
+
+std::vector<float> rotor(float seconds) {
+    // Sails swishing past the tower once a second: rushing air that swells and fades.
+    const std::size_t blend = kSampleRate / 20;
+    auto s = silence(seconds);
+    s.resize(s.size() + blend);
+    Noise noise;
+    float low = 0, band = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = timeOf(i);
+        const float n = noise.next();
+        low += 0.08f * (n - low);
+        band += 0.3f * ((n - low) - band);
+        const float swish = std::sin(3.14159265f * t);
+        s[i] = (0.6f * low + 0.4f * band) * (0.25f + 0.75f * swish * swish);
+    }
+    foldTail(s, blend);
+    normalise(s, 0.45f);
     return s;
 }
 
@@ -212,6 +236,7 @@ AudioClip synthesise(std::string_view name) {
     else if (name == "turntable") { clip.samples = turntable(seconds); loops = true; }
     else if (name == "rock_fall") clip.samples = rockFall(seconds);
     else if (name == "engine") { clip.samples = engineNote(seconds); loops = true; }
+    else if (name == "rotor") { clip.samples = rotor(seconds); loops = true; }
     if (!loops && !clip.samples.empty()) fadeEdges(clip.samples, 0.0f, 0.01f);
     clip.duration = static_cast<float>(clip.samples.size()) / kSampleRate;
     return clip;

@@ -58,11 +58,12 @@ int AnimTrack::width() const {
     }
 }
 
-void AnimTrack::sample(float time, float out[4]) const {
+void AnimTrack::sample(float time, float out[4], const float* first) const {
     const int n = width();
     if (keys.empty()) return;
-    if (time <= keys.front().time) {
-        std::copy(keys.front().value, keys.front().value + n, out);
+    auto valueOf = [&](const AnimKey& k) { return first && &k == &keys.front() ? first : k.value; };
+    if (time <= keys.front().time || keys.size() == 1) {
+        std::copy(valueOf(keys.front()), valueOf(keys.front()) + n, out);
         return;
     }
     if (time >= keys.back().time) {
@@ -70,11 +71,11 @@ void AnimTrack::sample(float time, float out[4]) const {
         return;
     }
     auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const AnimKey& k) { return t < k.time; });
-    const AnimKey& b = *next;
-    const AnimKey& a = *(next - 1);
-    const float span = b.time - a.time;
-    const float u = span > 0 ? (time - a.time) / span : 1.0f;
-    for (int i = 0; i < n; ++i) out[i] = a.value[i] + (b.value[i] - a.value[i]) * u;
+    const float* b = valueOf(*next);
+    const float* a = valueOf(*(next - 1));
+    const float span = next->time - (next - 1)->time;
+    const float u = span > 0 ? (time - (next - 1)->time) / span : 1.0f;
+    for (int i = 0; i < n; ++i) out[i] = a[i] + (b[i] - a[i]) * u;
 }
 
 void FieldValue<AnimClip, void>::read(AnimClip& v, const nlohmann::json& j, ReferenceResolver& r) {
@@ -96,9 +97,10 @@ void FieldValue<AnimClip, void>::read(AnimClip& v, const nlohmann::json& j, Refe
         if (!j["tracks"].is_array()) fieldTypeError("a list of tracks", j["tracks"]);
         for (const auto& tj : j["tracks"]) {
             if (!tj.is_object()) fieldTypeError("a track {\"property\": ..., \"keys\": [...]}", tj);
-            checkKeys(tj, {"path", "property", "keys"}, "track");
+            checkKeys(tj, {"path", "property", "keys", "fromCurrent"}, "track");
             AnimTrack track;
             if (tj.contains("path")) FieldValue<std::string>::read(track.path, tj["path"], r);
+            if (tj.contains("fromCurrent")) FieldValue<bool>::read(track.fromCurrent, tj["fromCurrent"], r);
             const std::string prop = tj.value("property", "");
             const auto* it = std::find_if(std::begin(kPropertyNames), std::end(kPropertyNames),
                                           [&](const char* p) { return prop == p; });
@@ -134,7 +136,9 @@ nlohmann::json FieldValue<AnimClip, void>::write(const AnimClip& v) {
                                                   : nlohmann::json(std::vector<float>(k.value, k.value + t.width()));
             keys.push_back({{"t", k.time}, {"v", value}});
         }
-        tracks.push_back({{"path", t.path}, {"property", kPropertyNames[static_cast<int>(t.property)]}, {"keys", keys}});
+        nlohmann::json track = {{"path", t.path}, {"property", kPropertyNames[static_cast<int>(t.property)]}, {"keys", keys}};
+        if (t.fromCurrent) track["fromCurrent"] = true;
+        tracks.push_back(std::move(track));
     }
     return {{"name", v.name},           {"length", v.length}, {"loop", v.loop},
             {"whileBool", v.whileBool}, {"onEnd", v.onEnd},   {"tracks", tracks}};
@@ -191,6 +195,46 @@ void Animator::choose() {
         current_ = wanted;
         time_ = 0;
         ended_ = false;
+        if (const AnimClip* clip = currentClip()) takeStartPose(*clip);
+    }
+}
+
+void Animator::takeStartPose(const AnimClip& clip) {
+    startPose_.assign(clip.tracks.size(), {});
+    for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
+        const AnimTrack& track = clip.tracks[i];
+        SceneObject* o = track.fromCurrent ? trackObject(track) : nullptr;
+        if (!o) continue;
+        float* v = startPose_[i].data();
+        const Transform& t = o->transform();
+        switch (track.property) {
+            case AnimProperty::Position: {
+                const Vec3 p = t.localPosition();
+                v[0] = p.x, v[1] = p.y, v[2] = p.z;
+                break;
+            }
+            case AnimProperty::Rotation: {
+                // The short way round to the clip's next key, whatever turn the Euler angles read as.
+                const Vec3 now = t.localEulerAngles();
+                const float* towards = track.keys.size() > 1 ? track.keys[1].value : track.keys[0].value;
+                for (int a = 0; a < 3; ++a) v[a] = towards[a] - deltaAngle(now[a], towards[a]);
+                break;
+            }
+            case AnimProperty::Scale: {
+                const Vec3 s = t.localScale();
+                v[0] = s.x, v[1] = s.y, v[2] = s.z;
+                break;
+            }
+            case AnimProperty::Color:
+            case AnimProperty::Alpha: {
+                Color c{};
+                if (const Image* image = o->getComponent<Image>()) c = image->color;
+                else if (const Text* text = o->getComponent<Text>()) c = text->color;
+                if (track.property == AnimProperty::Alpha) v[0] = c.a;
+                else v[0] = c.r, v[1] = c.g, v[2] = c.b, v[3] = c.a;
+                break;
+            }
+        }
     }
 }
 
@@ -230,7 +274,8 @@ void Animator::apply(const AnimClip& clip, float time) {
         SceneObject* o = trackObject(track);
         if (!o) continue;
         float v[4]{};
-        track.sample(time, v);
+        const std::size_t i = static_cast<std::size_t>(&track - clip.tracks.data());
+        track.sample(time, v, track.fromCurrent && i < startPose_.size() ? startPose_[i].data() : nullptr);
         Transform& t = o->transform();
         switch (track.property) {
             case AnimProperty::Position: t.setLocalPosition({v[0], v[1], v[2]}); break;

@@ -16,11 +16,16 @@
 // numbers), "color" (of the Image, else the Text, on the track's object:
 // [r, g, b, a] or "#rrggbbaa") and "alpha" (one number). "path" is "" for
 // the Animator's own object or a child path. Values between keys are
-// linear; before the first key and after the last they hold.
+// linear; before the first key and after the last they hold. A track with
+// "fromCurrent": true starts from the pose its object has when the clip
+// starts instead of its first key's value: a gate stopped half open closes
+// from there, and a closed gate's closing clip at level start leaves it
+// still. Rotations then take the short way from that pose to the next key.
 // A non-looping clip stops at its end and calls "onEnd" (an operation
 // without argument of a component on the Animator's object) once.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,8 +50,9 @@ struct AnimTrack {
     std::string path;           // "" = the Animator's object
     AnimProperty property = AnimProperty::Position;
     std::vector<AnimKey> keys;  // by time
+    bool fromCurrent = false;   // the first key's value is the pose at the clip's start
     int width() const;          // numbers per key
-    void sample(float time, float out[4]) const;
+    void sample(float time, float out[4], const float* first = nullptr) const;  // first: replaces the first key's value
 };
 
 struct AnimClip {
@@ -87,6 +93,7 @@ public:
 private:
     void choose();
     void apply(const AnimClip& clip, float time);
+    void takeStartPose(const AnimClip& clip);
     void finish(const AnimClip& clip);
     SceneObject* trackObject(const AnimTrack& track);
 
@@ -95,6 +102,7 @@ private:
     float time_ = 0;
     bool ended_ = false;
     std::vector<std::string> reportedMissing_;  // track paths already logged as missing
+    std::vector<std::array<float, 4>> startPose_;  // per track of the current clip, for fromCurrent tracks
 };
 
 }  // namespace eng

@@ -34,7 +34,7 @@ TEST(SoundSynth, EveryGameSoundIsMadeAtItsLength) {
         EXPECT_LE(peak, 1.0f) << "clips";
         // Looping sounds meet their start without a click: no bigger step than inside the clip.
         const std::string name = standard.name;
-        if (name == "car_alarm" || name == "turntable" || name == "engine") {
+        if (name == "car_alarm" || name == "turntable" || name == "engine" || name == "rotor") {
             EXPECT_LE(std::abs(clip.samples.back() - clip.samples.front()), jump * 1.5f);
         }
     }

@@ -1,0 +1,18 @@
+#include "hazards/rotors_rotate.h"
+
+#include "platform/core/component_type.h"
+#include "platform/core/transform.h"
+
+void RotorsRotate::update() {
+    switch (Around) {
+        case Around_X: transform().rotate({speed, 0, 0}); break;
+        case Around_Y: transform().rotate({0, speed, 0}); break;
+        case Around_Z: transform().rotate({0, 0, speed}); break;
+        default: break;
+    }
+}
+
+EXPORT_COMPONENT(RotorsRotate, [](eng::TypeBuilder<RotorsRotate>& t) {
+    t.field("speed", &RotorsRotate::speed);
+    t.field("Around", &RotorsRotate::Around);
+});
