@@ -12,8 +12,10 @@
 namespace eng {
 
 namespace {
-constexpr const char* kMeshNames[kMeshPrimitiveCount] = {"box", "sphere", "cylinder", "plane",
-                                                         "cone", "torus", "capsule", "quad"};
+constexpr const char* kMeshNames[kMeshPrimitiveCount] = {
+    "box",          "sphere",      "cylinder",      "plane",       "cone",        "torus",         "capsule",
+    "quad",         "carCompact",  "carSports",     "carSupercar", "carMuscle",   "carCoupe",      "glassCompact",
+    "glassSports",  "glassSupercar", "glassMuscle", "glassCoupe",  "tyre",        "rim"};
 }
 
 const char* meshPrimitiveName(MeshPrimitive mesh) {
@@ -40,8 +42,8 @@ Bounds primitiveBounds(MeshPrimitive mesh) {
         case MeshPrimitive::Cone: return {{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}};
         case MeshPrimitive::Torus: return {{-0.65f, -0.15f, -0.65f}, {0.65f, 0.15f, 0.65f}};
         case MeshPrimitive::Quad: return {{-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}};
+        default: return {{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}};  // the car parts
     }
-    return {};
 }
 
 void Renderer::setMaterial(std::string_view path) { material = engine().resources().loadMaterial(path); }

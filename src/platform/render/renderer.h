@@ -4,7 +4,7 @@
 // origin: box 1 x 1 x 1; sphere radius 0.5; cylinder and capsule radius 0.5,
 // height 2; plane 10 x 10 facing +y (no thickness); cone radius 0.5, height 1,
 // tip up; torus radius 0.5 round y with a tube of radius 0.15; quad 1 x 1 in
-// the xy plane facing -z. `size` stretches the primitive along its own axes
+// the xy plane facing -z; the car parts 1 x 1 x 1. `size` stretches the primitive along its own axes
 // and `center` moves it, both before the object's transform.
 //
 // The component's enabled flag is the renderer's: a disabled renderer
@@ -21,8 +21,16 @@ namespace eng {
 
 class Material;
 
-enum class MeshPrimitive { Box, Sphere, Cylinder, Plane, Cone, Torus, Capsule, Quad };
-inline constexpr int kMeshPrimitiveCount = 8;
+enum class MeshPrimitive {
+    Box, Sphere, Cylinder, Plane, Cone, Torus, Capsule, Quad,
+    // Generated car parts, each filling the unit box centred on the origin
+    // (`size` gives the real dimensions): five body shells facing +z, the
+    // same five bodies' windows, and a tyre and a rim turning about x.
+    CarCompact, CarSports, CarSupercar, CarMuscle, CarCoupe,
+    GlassCompact, GlassSports, GlassSupercar, GlassMuscle, GlassCoupe,
+    Tyre, Rim
+};
+inline constexpr int kMeshPrimitiveCount = 20;
 const char* meshPrimitiveName(MeshPrimitive mesh);                       // "box", "sphere", ...
 bool meshPrimitiveFromName(const std::string& name, MeshPrimitive& out); // false when unknown
 Bounds primitiveBounds(MeshPrimitive mesh);                              // at the standard size

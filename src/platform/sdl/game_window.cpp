@@ -108,9 +108,22 @@ bool GameWindow::open(const WindowOptions& options) {
     carryIdentity(engine_.device(), *device);
     engine_.setDevice(std::move(device));
     engine_.setFrameBackend(this);
-    log.info("window " + std::to_string(width_) + "x" + std::to_string(height_) + ", " +
-             reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    const std::string rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    log.info("window " + std::to_string(width_) + "x" + std::to_string(height_) + ", " + rendererName);
+    // Nobody chose a quality yet (no --quality, no saved choice): suit the machine.
+    Rendering& look = engine_.rendering();
+    if (look.qualityVersion() == 0) {
+        look.setQualityLevel(startQualityFor(rendererName));
+        log.info(std::string("quality ") + Rendering::qualityName(look.qualityLevel()) + " for " + rendererName);
+    }
     return true;
+}
+
+int startQualityFor(const std::string& glRenderer) {
+    // Software rasterisers draw every pixel on the CPU: Medium keeps them fluid.
+    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer", "swrast"})
+        if (glRenderer.find(software) != std::string::npos) return 2;
+    return kQualityLevelCount - 1;
 }
 
 void GameWindow::close() {

@@ -24,6 +24,11 @@ namespace eng::sdl {
 class SdlInput;
 class UiPainter;
 
+// The quality a window starts at when nobody chose one (no --quality, no
+// saved choice): Medium (2) on a software rasteriser such as llvmpipe, Ultra
+// (5) on a graphics card. `glRenderer` is GL_RENDERER's text.
+int startQualityFor(const std::string& glRenderer);
+
 class GameWindow : public FrameBackend {
 public:
     explicit GameWindow(Engine& engine);

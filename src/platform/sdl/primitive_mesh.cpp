@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/sdl/car_mesh.h"
+
 namespace eng::sdl {
 
 namespace {
@@ -151,6 +153,18 @@ MeshData buildMesh(MeshPrimitive shape) {
         mesh.vertices = {{{-0.5f, -0.5f, 0}, n, {0, 0}}, {{0.5f, -0.5f, 0}, n, {1, 0}},
                          {{0.5f, 0.5f, 0}, n, {1, 1}},   {{-0.5f, 0.5f, 0}, n, {0, 1}}};
         mesh.indices = {0, 1, 2, 0, 2, 3};
+        break;
+    }
+    case MeshPrimitive::Tyre:
+        mesh = buildTyre();
+        break;
+    case MeshPrimitive::Rim:
+        mesh = buildRim();
+        break;
+    default: {
+        const int car = static_cast<int>(shape) - static_cast<int>(MeshPrimitive::CarCompact);
+        const auto style = static_cast<CarStyle>(car % kCarStyleCount);
+        mesh = car < kCarStyleCount ? buildCarBody(style) : buildCarGlass(style);
         break;
     }
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 #include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -86,3 +87,49 @@ TEST(PrimitiveMesh, FlatShapesFaceTheirSide) {
 }
 
 }  // namespace
+
+namespace {
+
+// Six times the signed volume the triangles enclose: positive when they face outward.
+float signedVolume(const eng::sdl::MeshData& mesh) {
+    float v = 0;
+    for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
+        const Vec3 a = mesh.vertices[mesh.indices[t]].position;
+        const Vec3 b = mesh.vertices[mesh.indices[t + 1]].position;
+        const Vec3 c = mesh.vertices[mesh.indices[t + 2]].position;
+        v += glm::dot(a, glm::cross(b, c));
+    }
+    return v;
+}
+
+}  // namespace
+
+// The car parts fill the unit box the renderer stretches by `size`, face
+// outward (an inside-out body would be culled away), and the five bodies
+// are five different shapes.
+TEST(PrimitiveMesh, CarPartsFillTheUnitBoxAndFaceOutward) {
+    std::vector<float> volumes;
+    for (int i = static_cast<int>(MeshPrimitive::CarCompact); i < eng::kMeshPrimitiveCount; ++i) {
+        const auto shape = static_cast<MeshPrimitive>(i);
+        SCOPED_TRACE(eng::meshPrimitiveName(shape));
+        const eng::sdl::MeshData mesh = eng::sdl::buildMesh(shape);
+        ASSERT_FALSE(mesh.indices.empty());
+        // The windows fill only the width: they sit over the body's waist.
+        const bool glass = shape >= MeshPrimitive::GlassCompact && shape <= MeshPrimitive::GlassCoupe;
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_GE(mesh.boundsMin[axis], -0.5f - 1e-4f);
+            EXPECT_LE(mesh.boundsMax[axis], 0.5f + 1e-4f);
+            if (glass && axis > 0) continue;
+            EXPECT_LT(mesh.boundsMin[axis], -0.3f) << "the part does not reach across its box";
+            EXPECT_GT(mesh.boundsMax[axis], 0.3f) << "the part does not reach across its box";
+        }
+        for (const auto& v : mesh.vertices) EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-3f);
+        const float volume = signedVolume(mesh) / 6;
+        EXPECT_GT(volume, 0.05f) << "the triangles face inward";
+        if (shape <= MeshPrimitive::CarCoupe) {
+            EXPECT_GT(volume, 0.35f) << "a body fills most of its box";
+            for (float other : volumes) EXPECT_GT(std::abs(volume - other), 1e-3f) << "two bodies share a shape";
+            volumes.push_back(volume);
+        }
+    }
+}

@@ -1,5 +1,6 @@
 // The windowed game in a real window (under Xvfb in CI): the fixture scene
 // drawn for 120 frames, then its screenshot checked for a real picture.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -45,8 +46,14 @@ struct Picture {
             }
         return sum / static_cast<float>((x1 - x0) * (y1 - y0));
     }
+    float brightness(eng::Vec2 bottomLeft) const {
+        const eng::Vec3 c = at(bottomLeft);
+        return c.x + c.y + c.z;
+    }
     eng::Vec3 at(eng::Vec2 bottomLeft) const {
-        const int x = static_cast<int>(bottomLeft.x), y = height - 1 - static_cast<int>(bottomLeft.y);
+        // Points off the picture read its nearest edge.
+        const int x = std::clamp(static_cast<int>(bottomLeft.x), 1, width - 2);
+        const int y = std::clamp(height - 1 - static_cast<int>(bottomLeft.y), 1, height - 2);
         return mean(x - 1, y - 1, x + 2, y + 2);
     }
 };
@@ -146,6 +153,132 @@ TEST_F(Windowed, GameplaySceneAtLevelOneIsARealPicture) {
     EXPECT_GT(difference(sky, parkButton), 60.0f) << "the park button does not show";
     EXPECT_GT(difference(road, parkButton), 60.0f) << "the park button does not show";
     EXPECT_GT(sky.z, sky.x) << "the sky is not blue";
+}
+
+// The player's car at the start of level 1, seen from straight above with
+// its body hidden: a dark tyre shows at each of the four wheels where the
+// camera projects them, lying along the wheel's heading; steering turns the
+// front tyres in the picture while the rear ones stay put.
+TEST_F(Windowed, TheCarShowsFourWheelsAndItsFrontWheelsSteer) {
+    eng::Engine engine;
+    engine.log().setConsole(false);
+    engine.store().setInt("level", 1);
+    engine.store().setInt("VehicleType", 1);
+    engine.rendering().setQualityLevel(1);  // no sun shadows: a tyre's shadow would pass for a tyre
+    const int gameplay = engine.sceneIndex("GamePlayParkingGame");
+    ASSERT_GE(gameplay, 0);
+
+    const auto dir = std::filesystem::temp_directory_path();
+    const std::string straightShot = (dir / "parking_wheels_straight.png").string();
+    const std::string steeredShot = (dir / "parking_wheels_steered.png").string();
+    constexpr const char* kWheels[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
+    // Per wheel: the heading (in degrees from the car's) and, in pixels, the
+    // tyre's middle and the two ends of its tread along the heading.
+    struct Wheel {
+        float heading = 0;
+        eng::Vec2 middle, front, back;
+    };
+    using Wheels = std::vector<Wheel>;
+    Wheels straight, steered;
+    Wheels straightAlongSteered;  // the steered tyres' ends, on the straight picture
+    eng::Vec2 road{0, 0};
+    // Tread points at the top of the tyre, `reach` from its middle along the
+    // wheel's heading, or along `headings` when given.
+    auto project = [&](eng::Engine& e, const std::vector<eng::Vec3>* headings, float reach, Wheels& out) {
+        const eng::Camera* camera = eng::Camera::mainCamera(e);
+        const eng::Transform& car = e.findByPath("Player_odi")->transform();
+        out.clear();
+        for (int i = 0; i < 4; ++i) {
+            const eng::SceneObject* wheel = e.findByPath(std::string("Player_odi/Wheels/") + kWheels[i]);
+            if (!wheel) {
+                ADD_FAILURE() << "no wheel " << kWheels[i];
+                return;
+            }
+            const eng::Transform& t = wheel->transform();
+            const eng::Vec3 axle = t.right();  // the spin turns about it, so only the steering moves it
+            const eng::Vec3 own = glm::normalize(glm::cross(axle, eng::kUp));
+            const eng::Vec3 along = headings ? (*headings)[static_cast<std::size_t>(i)] : own;
+            const float side = kWheels[i][6] == 'L' ? -1.0f : 1.0f;
+            const eng::Vec3 top = t.position() + axle * (0.035f * side) + eng::Vec3(0, 0.31f, 0);
+            auto px = [&](eng::Vec3 w) { return eng::Vec2(camera->worldToScreenPoint(w)); };
+            const float degrees = glm::degrees(std::atan2(glm::dot(glm::cross(car.forward(), own), eng::kUp),
+                                                          glm::dot(car.forward(), own)));
+            out.push_back({degrees, px(top), px(top + along * reach), px(top - along * reach)});
+        }
+        road = eng::Vec2(camera->worldToScreenPoint(car.position() + car.right() * 3.0f));
+    };
+    std::vector<eng::Vec3> steeredHeadings;
+    int frame = 0;
+    bool loaded = false;
+    eng::sdl::WindowOptions options = screenshotRun("");
+    options.frames = 150;
+    ASSERT_EQ(eng::sdl::runWindowed(engine, options, [&](eng::Engine& e) {
+                  if (!loaded) {
+                      loaded = e.loadSceneNow(gameplay);
+                      return loaded;
+                  }
+                  eng::SceneObject* car = e.findByPath("Player_odi");
+                  if (!car) {
+                      ADD_FAILURE() << "no car in the level";
+                      return false;
+                  }
+                  if (frame == 0) {
+                      // The car's body and lamps out of sight (its colliders stay); a camera of
+                      // our own straight above it instead of the game's, which follows the car.
+                      for (const char* part : {"Body", "Lights", "IndicatorArrow"})
+                          if (eng::SceneObject* o = car->findChild(part)) o->setActive(false);
+                      if (eng::Camera* game = eng::Camera::mainCamera(e)) game->gameObject().setActive(false);
+                      eng::SceneObject& eye = e.createObject("WheelsEye");
+                      eye.setTag("MainCamera");
+                      eye.addComponent<eng::Camera>();
+                  }
+                  e.findByPath("WheelsEye")->transform().setPositionAndRotation(
+                      car->transform().position() + eng::Vec3(0, 6, 0), car->transform().rotation() * eng::angleAxis(90.0f, eng::kRight));
+                  // A screenshot taken here shows the frame before, drawn from where the camera is now.
+                  if (frame == 60) {
+                      project(e, nullptr, 0.22f, straight);
+                      EXPECT_TRUE(eng::sdl::saveScreenshot(e, straightShot));
+                      e.input().setDrive({0, 0, 1, 1});  // handbrake on, wheel full right
+                  }
+                  if (frame == 140) {
+                      project(e, nullptr, 0.22f, steered);
+                      EXPECT_TRUE(eng::sdl::saveScreenshot(e, steeredShot));
+                      for (const char* name : kWheels) {
+                          const eng::Vec3 axle = e.findByPath(std::string("Player_odi/Wheels/") + name)->transform().right();
+                          steeredHeadings.push_back(glm::normalize(glm::cross(axle, eng::kUp)));
+                      }
+                      project(e, &steeredHeadings, 0.28f, straightAlongSteered);  // a little past the tread's ends
+                  }
+                  ++frame;
+                  return true;
+              }),
+              0);
+    ASSERT_EQ(straight.size(), 4u);
+    ASSERT_EQ(steered.size(), 4u);
+    ASSERT_EQ(straightAlongSteered.size(), 4u);
+
+    Picture before, after;
+    ASSERT_TRUE(before.load(straightShot));
+    ASSERT_TRUE(after.load(steeredShot));
+    const float asphalt = before.brightness(road);
+    auto tyre = [&](const Picture& pic, eng::Vec2 at) { return pic.brightness(at) < asphalt - 60; };
+    auto bare = [&](const Picture& pic, eng::Vec2 at) { return std::abs(pic.brightness(at) - asphalt) < 40; };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(kWheels[i]);
+        const bool front = i < 2;
+        EXPECT_NEAR(straight[i].heading, 0, 1) << "a wheel of a car at rest points askew";
+        if (front) EXPECT_GT(std::abs(steered[i].heading), 15) << "full lock barely turns the wheel";
+        else EXPECT_NEAR(steered[i].heading, 0, 1) << "a rear wheel steers";
+        for (const auto& [pic, wheel] : {std::pair{&before, straight[i]}, std::pair{&after, steered[i]}}) {
+            EXPECT_TRUE(tyre(*pic, wheel.middle)) << "no tyre where the wheel is";
+            EXPECT_TRUE(tyre(*pic, wheel.front) && tyre(*pic, wheel.back)) << "the tyre does not lie along its wheel";
+        }
+        // Where the turned tyre lies, the straight picture had at most one of its ends.
+        if (front) {
+            const Wheel& w = straightAlongSteered[i];
+            EXPECT_TRUE(bare(before, w.front) || bare(before, w.back)) << "the picture did not change with the steering";
+        }
+    }
 }
 
 // Every quality level draws a picture, with the settings the level names
