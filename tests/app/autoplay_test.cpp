@@ -1,5 +1,6 @@
 // The autoplay driver on the real levels: it wins the designed courses with
-// every vehicle without touching anything, and says so when it cannot win.
+// every vehicle without touching anything, passing every ring on the way,
+// and says so when it cannot win.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "platform/device/log.h"
 #include "platform/core/program_start.h"
 #include "platform/store/progress_store.h"
+#include "play/game_play_controller.h"
 
 namespace {
 
@@ -42,6 +44,9 @@ TEST_P(AutoplayCourses, WinsWithoutLosingAChance) {
     EXPECT_EQ(rc, 0) << out.str();
     EXPECT_NE(out.str().find(won), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("3 chances left, 90 coins earned, 90 in all"), std::string::npos) << out.str();
+    // The route runs through every ring of the level, in order.
+    EXPECT_GT(GamePlayController::RequiredTargets, 0);
+    EXPECT_EQ(GamePlayController::TargetsReached, GamePlayController::RequiredTargets);
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelsOneToThree, AutoplayCourses,

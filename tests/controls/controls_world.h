@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "scene_lookup.h"
 #include "platform/core/engine.h"
 #include "platform/device/input.h"
 #include "platform/device/log.h"
@@ -36,16 +37,10 @@ struct ControlsWorld {
         for (int i = 0; i < n; ++i) engine.runFrame(frameTime);
     }
     eng::Input& input() { return engine.input(); }
-    eng::SceneObject& object(const std::string& path) {
-        eng::SceneObject* o = engine.findByPath(path);
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
+    eng::SceneObject& object(const std::string& path) { return test_support::objectAt(engine, path); }
     template <class T>
     T& component(const std::string& path) {
-        T* c = object(path).getComponent<T>();
-        if (!c) throw std::runtime_error("no component on " + path);
-        return *c;
+        return test_support::componentAt<T>(engine, path);
     }
     const eng::RecordingOverlay& overlay() { return dynamic_cast<const eng::RecordingOverlay&>(engine.overlay()); }
     // The textures of that name drawn in the last frame.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "scene_lookup.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
 #include "platform/device/log.h"
@@ -42,17 +43,11 @@ struct PlayWorld {
         ASSERT_TRUE(engine.loadSceneNow(3));
         frames(1);
     }
-    eng::SceneObject& object(const std::string& path) {
-        eng::SceneObject* o = engine.findByPath(path);
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
+    eng::SceneObject& object(const std::string& path) { return test_support::objectAt(engine, path); }
     bool shown(const std::string& path) { return object(path).activeInHierarchy(); }
     template <class T>
     T& component(const std::string& path) {
-        T* c = object(path).getComponent<T>();
-        if (!c) throw std::runtime_error("no component on " + path);
-        return *c;
+        return test_support::componentAt<T>(engine, path);
     }
     eng::Rigidbody& car() { return component<eng::Rigidbody>("Player"); }
     // Puts the stand-in car at rest with its centre at (x, z), facing +z (yaw 0) or -z (yaw 180).

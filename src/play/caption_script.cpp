@@ -1,0 +1,41 @@
+#include "play/caption_script.h"
+
+#include "platform/core/component_type.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/transform.h"
+#include "platform/device/resources.h"
+#include "platform/render/camera.h"
+#include "platform/render/font.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/overlay.h"
+#include "play/canvas_controller.h"
+
+void CaptionScript::start() {
+    Myfont = engine().resources().loadFont(kFontPath);
+    eng::SceneObject* camera = engine().findWithTag("MainCamera");
+    MainCamera = camera ? camera->getComponent<eng::Camera>() : nullptr;
+    Label.fontSize = static_cast<int>(static_cast<float>(engine().screenWidth()) * 0.01f);
+    Label.color = {0, 1, 0, 1};
+    Label.font = Myfont ? Myfont->path : "";  // the default font when the resource is missing
+}
+
+void CaptionScript::onGUI() {
+    if (!CanvasController::GamePlayEnabled || !MainCamera) return;
+    const eng::Renderer* renderer = gameObject().getComponent<eng::Renderer>();
+    if (!renderer || !renderer->isVisible()) return;
+    const float width = static_cast<float>(engine().screenWidth());
+    const float height = static_cast<float>(engine().screenHeight());
+    screenPositionV3 = MainCamera->worldToScreenPoint(transform().position());
+    screenPositionV2 = {screenPositionV3.x, screenPositionV3.y};
+    const eng::Rect box{screenPositionV2.x, height - screenPositionV2.y - 0.06f * height, 0.05f * width, 0.007f * width};
+    engine().overlay().label(box, Name, Label);
+}
+
+EXPORT_COMPONENT(CaptionScript, [](eng::TypeBuilder<CaptionScript>& t) {
+    t.field("MainCamera", &CaptionScript::MainCamera);
+    t.field("Name", &CaptionScript::Name);
+    t.field("Label", &CaptionScript::Label);
+    t.field("screenPositionV3", &CaptionScript::screenPositionV3);
+    t.field("screenPositionV2", &CaptionScript::screenPositionV2);
+});
