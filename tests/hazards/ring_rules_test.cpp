@@ -105,7 +105,7 @@ TEST(Rings, TheTagsThatPassRingsAndVanishingRings) {
         w.put("Probe", {0, 1.3f, 10});
         EXPECT_EQ(w.ring(1).isReached, c.passesRing);
         EXPECT_EQ(w.items(), c.passesRing ? 1 : 0);
-        w.put("Probe", {20, 1, 0});
+        w.put("Probe", {20, 1.3f, 0});
         EXPECT_EQ(w.object("Vanishing").activeSelf(), !c.clearsVanishingRing);
     }
 }
