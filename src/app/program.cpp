@@ -11,6 +11,7 @@
 #include "platform/store/progress_store.h"
 #include "platform/render/rendering.h"
 #include "platform/sdl/window_app.h"
+#include "platform/ui/key_navigation.h"
 #include "platform/ui/ui_input.h"
 
 namespace app {
@@ -103,9 +104,10 @@ int runScript(const CommandLine& o, eng::Engine& engine, bool windowed, int scen
     return runner.exitCode() != 0 ? runner.exitCode() : rc;
 }
 
-// One frame with no window: the pointer reaches the buttons as a window's would.
+// One frame with no window: the pointer and the keys reach the buttons as a window's would.
 void headlessFrame(eng::Engine& engine, float dt) {
     eng::dispatchPointerToButtons(engine);
+    eng::dispatchKeysToButtons(engine);
     engine.runFrame(dt);
 }
 

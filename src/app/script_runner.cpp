@@ -38,6 +38,7 @@
 #include "platform/core/scene_file.h"
 #include "platform/core/text_file.h"
 #include "platform/ui/text.h"
+#include "platform/ui/key_navigation.h"
 #include "platform/ui/ui_input.h"
 
 namespace app {
@@ -1004,6 +1005,7 @@ ScriptSummary ScriptRunner::run() {
     Impl& s = *impl_;
     while (s.next()) {
         eng::dispatchPointerToButtons(s.engine);
+        eng::dispatchKeysToButtons(s.engine);
         s.engine.runFrame(s.frameTime);
     }
     printSummary();

@@ -28,6 +28,7 @@
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/ui_painter.h"
 #include "platform/sdl/widget_painter.h"
+#include "platform/ui/key_navigation.h"
 #include "platform/ui/ui_input.h"
 
 namespace eng::sdl {
@@ -184,6 +185,7 @@ void GameWindow::frame(float deltaTime) {
     engine_.setScreenSize(width_, height_);
     syncAudioSources(engine_);
     dispatchPointerToButtons(engine_);
+    dispatchKeysToButtons(engine_);
     engine_.runFrame(deltaTime);
     renderer_.present();
     SDL_GL_SwapWindow(window_);

@@ -91,6 +91,13 @@ void paintObject(Engine& engine, UiPainter& painter, ImDrawList& list, SceneObje
         else if (const auto* slider = dynamic_cast<const Slider*>(c.get())) paintSlider(list, *slider, r);
     }
 
+    if (buttonLive && button->selectedLook) {
+        // The keyboard's selection: a bright ring just outside the button.
+        const float rounding = std::min(r.width, r.height) * 0.22f + 4;
+        list.AddRect(ImVec2(r.x - 4, r.y - 4), ImVec2(r.x + r.width + 4, r.y + r.height + 4),
+                     UiPainter::packColor({1, 0.86f, 0.2f, 1}), rounding, 0, 4);
+    }
+
     // Turned widgets: about their pivot, counter-clockwise for a positive angle.
     const float angle = screenAngle(object);
     if (angle != 0.0f && list.VtxBuffer.Size > first) {

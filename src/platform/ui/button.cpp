@@ -119,4 +119,5 @@ EXPORT_COMPONENT(Button, [](eng::TypeBuilder<Button>& t) {
     t.field("onClick", &Button::onClick);
     t.field("pressedTint", &Button::pressedTint);
     t.field("disabledTint", &Button::disabledTint);
+    t.field("selectedLook", &Button::selectedLook);  // scripts read where the keyboard is
 });

@@ -12,7 +12,8 @@
 //
 // A press counts only while the button is interactable, enabled and its
 // object active in the hierarchy. The pointer presses a button through
-// dispatchPointerToButtons (ui_input.h); scripts call press() directly.
+// dispatchPointerToButtons (ui_input.h), the keyboard through
+// dispatchKeysToButtons (key_navigation.h); scripts call press() directly.
 #pragma once
 
 #include <functional>
@@ -61,6 +62,7 @@ public:
     void removeAllListeners();
 
     bool pressedLook = false;                        // the pointer is held down on it (drawn darker)
+    bool selectedLook = false;                       // the keyboard's selection is on it (drawn with a ring)
     Color tint() const;                              // the tint to draw with now
     Rect screenRect() const;                         // bottom-left origin pixels
 
