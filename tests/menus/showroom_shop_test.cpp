@@ -114,7 +114,8 @@ TEST(ShowroomShop, BuyingTakesThePriceWhenTheBalanceReachesItAndSavesOwnershipAt
         w.open();
         for (int i = 0; i < c.index; ++i) w.click(kNext);
         w.frames(1);
-        w.click(kBuy);
+        EXPECT_EQ(w.object(kBuy).getComponent<eng::Button>()->interactable, c.bought) << "dimmed while the coins fall short";
+        w.shop().BuyThisItem();  // the shop's own rule, whatever the button's look
         EXPECT_EQ(w.stored("EarnedCoins"), c.left);
         EXPECT_EQ(w.text(kCoins), std::to_string(c.left));
         EXPECT_EQ(w.shop().IsBought[c.index], c.bought ? 1 : 0);
