@@ -20,6 +20,7 @@
 #include "platform/core/engine.h"
 #include "platform/device/input.h"
 #include "platform/device/log.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/store/progress_store.h"
 #include "platform/core/scene_object.h"
 #include "play/game_play_controller.h"
@@ -67,13 +68,18 @@ public:
             float t = glm::dot(car - a, d) / (len * len);
             t = std::max(t, 0.0f);
             if (i < last) t = std::min(t, 1.0f);
+            // A point behind the progress counts as the progress itself, so
+            // that a leg folding back on itself (a turntable turning the car
+            // round) neither pulls the car back nor hides the way on.
+            if (distances_[i] + t * len < travelled_) {
+                if (i < last && distances_[i + 1] < travelled_) continue;
+                t = (travelled_ - distances_[i]) / len;
+            }
             const float gap = glm::length(a + d * t - car);
             if (gap < best) {
                 best = gap;
-                if (distances_[i] + t * len >= travelled_) {
-                    segment_ = i;
-                    travelled_ = distances_[i] + t * len;
-                }
+                segment_ = i;
+                travelled_ = distances_[i] + t * len;
             }
         }
     }
@@ -319,6 +325,17 @@ struct Autoplay::Impl {
 
     bool stuck() const { return now() - progressTime > kStuckSeconds; }
 
+    // A turntable that has taken the car holds it frozen while it turns:
+    // brake and a straight wheel, so that the car sets off calmly when let go.
+    bool frozen() const {
+        const auto* body = car->getComponent<eng::Rigidbody>();
+        return body && body->isKinematic;
+    }
+    void waitWhileFrozen() {
+        setDrive(0, 1, 0, 0);
+        progressTime = now();
+    }
+
     float steerFor(Leg& leg, float direction) const {
         const Pose p = pose();
         return steerTowards(p.axle, p.forward, p.right, leg.pointAt(2.5f), direction, wheelbase(),
@@ -400,7 +417,8 @@ struct Autoplay::Impl {
                     enter(forward->usable() ? Phase::Forward : Phase::SelectReverse);
                 break;
             case Phase::Forward:
-                if (followLeg(*forward, 1, route->cruiseSpeed)) enter(Phase::StopForward);
+                if (frozen()) waitWhileFrozen();
+                else if (followLeg(*forward, 1, route->cruiseSpeed)) enter(Phase::StopForward);
                 else if (stuck()) finish(AutoplayResult::Stranded, "stuck on the way forwards");
                 break;
             case Phase::StopForward:
