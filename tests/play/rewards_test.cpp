@@ -1,7 +1,7 @@
-// The vehicle placement, the body paint, the level clock and the rewards of
-// a won level: on the small fixture scene (tests/fixtures/rewards/) for the
-// rules, and on the game's own scenes for the real levels, vehicles and
-// paints.
+// The body paint, the level clock and the rewards of a won level: on the
+// small fixture scene (tests/fixtures/rewards/) for the rules, and on the
+// game's own scenes for the real levels, vehicles and paints. The vehicle
+// placement is in tests/controls/placement_test.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,82 +30,13 @@
 #include "play/game_play_controller.h"
 #include "play/radial_slider.h"
 #include "play/stars_and_rewards.h"
+#include "play/rewards_world.h"
 #include "play/time_calculation.h"
-#include "vehicle/camera_manager.h"
 #include "vehicle/chase_camera.h"
 
-namespace {
-
-const char* const kFixtureAssets = PARKING_TEST_DIR "/fixtures/rewards/assets";
-const char* const kGameAssets = PARKING_TEST_DIR "/../assets";
-
-eng::EngineConfig freshProgram(const char* assets, std::optional<std::filesystem::path> dataDir) {
-    eng::resetProgramState();
-    eng::EngineConfig config;
-    config.assetDir = assets;
-    config.dataDir = std::move(dataDir);
-    return config;
-}
-
-struct RewardsWorld {
-    eng::Engine engine;
-
-    // Progress stays in memory unless a data folder is given.
-    explicit RewardsWorld(const char* assets = kFixtureAssets, std::optional<std::filesystem::path> dataDir = {})
-        : engine(freshProgram(assets, std::move(dataDir))) {
-        engine.log().setConsole(false);
-    }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.runFrame(1.0f / 60.0f);
-    }
-    void seconds(float s) { frames(static_cast<int>(std::lround(s * 60))); }
-    // The main menu first, as the game starts, then the gameplay scene's first frame.
-    void startLevel(int level, int vehicle = 1) {
-        engine.store().setInt("level", level);
-        engine.store().setInt("VehicleType", vehicle);
-        ASSERT_TRUE(engine.loadSceneNow(0));
-        frames(1);
-        retry();
-    }
-    void retry() {
-        ASSERT_TRUE(engine.loadSceneNow(3));
-        frames(1);
-    }
-    // Fills the gauge; the judge sees it at the next tick and the clock one tick later.
-    void win() {
-        RadialSlider::angle = 1;
-        frames(2);
-        ASSERT_TRUE(GamePlayController::isSuccess);
-    }
-    // Waits for the success dialog and its first frame.
-    void openDialog() {
-        frames(62);
-        ASSERT_TRUE(object("KatoCanvas/LevelComplete").activeInHierarchy());
-    }
-
-    eng::SceneObject& object(const std::string& path) {
-        eng::SceneObject* o = engine.findByPath(path);
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
-    bool shown(const std::string& path) { return object(path).activeInHierarchy(); }
-    std::string text(const std::string& path) { return object(path).getComponent<eng::Text>()->text; }
-    TimeCalculation& clock() { return *object("GameLogic").getComponent<TimeCalculation>(); }
-    GameModeSelection& spawner() { return *object("GameLogic").getComponent<GameModeSelection>(); }
-    int coins() { return engine.store().getInt("EarnedCoins"); }
-    int starsShown() {
-        int n = 0;
-        for (const char* s : {"Star1", "Star2", "Star3"}) n += shown(std::string("KatoCanvas/LevelComplete/") + s);
-        return n;
-    }
-    int starSounds() {
-        const auto& history = dynamic_cast<eng::SilentAudio&>(engine.audio()).history();
-        return static_cast<int>(std::count_if(history.begin(), history.end(), [](const auto& s) { return s.clip == "star"; }));
-    }
-};
-
-}  // namespace
+using rewards_test::kFixtureAssets;
+using rewards_test::kGameAssets;
+using rewards_test::RewardsWorld;
 
 // ---------------------------------------------------------------------------
 // The clock text, the star table and the paint table.
@@ -138,72 +69,6 @@ TEST(Rewards, TheEightBodyPaintsAreDistinctMaterials) {
     EXPECT_EQ(colours.size(), 8u);
 }
 
-// ---------------------------------------------------------------------------
-// Placement.
-
-TEST(Rewards, TheStoredLevelAndVehicleAreSwitchedOnAndTheJudgeLast) {
-    struct Case { int level, vehicle; const char* root; const char* car; };
-    const std::vector<Case> cases = {
-        {3, 4, "Levels/Level3", "Player_Camaro"}, {1, 1, "Levels/Level1", "Player_odi"}, {2, 5, "Levels/Level2", "Player_Capris"},
-        {0, 0, nullptr, nullptr}, {4, 6, nullptr, nullptr}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE("level " + std::to_string(c.level) + ", vehicle " + std::to_string(c.vehicle));
-        RewardsWorld w;
-        w.engine.store().setInt("EarnedCoins", 120);
-        w.startLevel(c.level, c.vehicle);
-        for (const char* root : {"Levels/Level1", "Levels/Level2", "Levels/Level3"})
-            EXPECT_EQ(w.object(root).activeSelf(), c.root && std::string(c.root) == root) << root;
-        for (const char* car : GameModeSelection::kPlayerNames)
-            EXPECT_EQ(w.object(car).activeSelf(), c.car && std::string(c.car) == car) << car;
-        EXPECT_EQ(w.text("KatoCanvas/GamePlayGraphics/LevelLabel"), "Level " + std::to_string(c.level));
-        EXPECT_EQ(w.text("KatoCanvas/GamePlayGraphics/CoinsLabel"), "120");
-        EXPECT_EQ(w.spawner().currentLevel(), c.level);
-        EXPECT_EQ(w.spawner().vehicleType(), c.vehicle);
-        ASSERT_EQ(w.spawner().Players.size(), 5u);
-        for (int i = 0; i < 5; ++i) EXPECT_EQ(w.spawner().Players[i], &w.object(GameModeSelection::kPlayerNames[i]));
-
-        eng::SceneObject& camera = w.object("MainCamera");
-        auto* chase = camera.getComponent<vehicle::ChaseCamera>();
-        EXPECT_TRUE(chase->enabled());
-        EXPECT_TRUE(camera.getComponent<vehicle::CameraManager>()->enabled());
-        EXPECT_EQ(chase->target, c.car ? &w.object(c.car) : nullptr);
-        // The judge started after the placement: it holds the vehicle that was switched on.
-        auto* judge = w.object("GameLogic").getComponent<GamePlayController>();
-        EXPECT_TRUE(judge->enabled());
-        EXPECT_EQ(judge->MainPlayer, c.car ? &w.object(c.car) : nullptr);
-    }
-}
-
-TEST(Rewards, AVehicleInsideALevelIsFoundOnlyWhenThatLevelIsPlayed) {
-    // The search runs after the level roots are switched, and finds only active objects.
-    struct Case { int level; bool found; };
-    for (const Case c : {Case{2, true}, Case{1, false}}) {
-        SCOPED_TRACE("level " + std::to_string(c.level));
-        RewardsWorld w;
-        w.engine.store().setInt("level", c.level);
-        w.engine.store().setInt("VehicleType", 5);
-        ASSERT_TRUE(w.engine.loadSceneNow(3));
-        w.object("Player_Capris").setParent(&w.object("Levels/Level2"));  // before the first frame
-        w.frames(1);
-        eng::SceneObject& capris = w.object("Levels/Level2/Player_Capris");
-        EXPECT_EQ(w.spawner().Players[4], c.found ? &capris : nullptr);
-        EXPECT_EQ(w.object("MainCamera").getComponent<vehicle::ChaseCamera>()->target, c.found ? &capris : nullptr);
-    }
-}
-
-TEST(Rewards, TheTestSwitchesAreOffBeforeTheClockPicksItsLevel) {
-    RewardsWorld w;
-    w.engine.store().setInt("level", 5);
-    w.engine.store().setInt("VehicleType", 1);
-    ASSERT_TRUE(w.engine.loadSceneNow(3));
-    w.spawner().IsTesting = true;
-    w.spawner().sample = 7;
-    w.spawner().IsTruckTesting = true;
-    w.frames(1);
-    EXPECT_FALSE(w.spawner().IsTesting);
-    EXPECT_FALSE(w.spawner().IsTruckTesting);
-    EXPECT_EQ(w.clock().level, 5);
-}
 
 // ---------------------------------------------------------------------------
 // The clock and the rewards.
