@@ -1,8 +1,29 @@
 #include "platform/device/log.h"
 
+#include <cstdlib>
+
 #include <spdlog/spdlog.h>
 
 namespace eng {
+
+Log::Log() {
+    const char* value = std::getenv("PARKING_LOG");
+    if (!value) return;
+    if (const std::optional<ConsoleSetting> s = consoleSetting(value)) {
+        console_ = s->on;
+        consoleLevel_ = s->lowest;
+    } else {
+        warning("PARKING_LOG=" + std::string(value) + " is not info, warning, error or off: every line is shown");
+    }
+}
+
+std::optional<Log::ConsoleSetting> Log::consoleSetting(std::string_view value) {
+    if (value == "info" || value.empty()) return ConsoleSetting{true, LogLevel::Info};
+    if (value == "warning") return ConsoleSetting{true, LogLevel::Warning};
+    if (value == "error") return ConsoleSetting{true, LogLevel::Error};
+    if (value == "off") return ConsoleSetting{false, LogLevel::Info};
+    return std::nullopt;
+}
 
 void Log::info(std::string_view text) { add(LogLevel::Info, text, {}); }
 void Log::warning(std::string_view text) { add(LogLevel::Warning, text, {}); }
@@ -13,7 +34,7 @@ void Log::add(LogLevel level, std::string_view text, std::string_view context) {
     std::lock_guard lock(mutex_);
     journal_.push_back({next_++, level, std::string(text), std::string(context)});
     if (journal_.size() > kJournalSize) journal_.pop_front();
-    if (!console_) return;
+    if (!console_ || level < consoleLevel_) return;
     if (level == lastLevel_ && text == lastText_ && context == lastContext_ && next_ > 1) {
         ++repeats_;
         return;
@@ -78,6 +99,11 @@ void Log::setConsole(bool on) {
     std::lock_guard lock(mutex_);
     if (console_ && !on) reportRepeats();
     console_ = on;
+}
+
+void Log::setConsoleLevel(LogLevel lowest) {
+    std::lock_guard lock(mutex_);
+    consoleLevel_ = lowest;
 }
 
 }  // namespace eng

@@ -4,12 +4,16 @@
 // can read what was said, and to the console through spdlog. On the console
 // a line said again and again (a trigger reporting every physics step)
 // shows once, with the count of repeats when something else is said.
+// The environment variable PARKING_LOG sets what a new log shows there:
+// "info" (every line, the default), "warning", "error" or "off"; the test
+// runs set "warning", so a test that wants the info lines asks for them.
 // Safe to call from any thread.
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 #include <deque>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,8 +40,17 @@ public:
     std::vector<LogLine> linesSince(std::uint64_t serial) const;    // journal lines with serial >= the given one
     bool containsSince(std::uint64_t serial, std::string_view text) const;  // any line since then containing text
     void setConsole(bool on);                                        // echo to the console (on by default)
+    void setConsoleLevel(LogLevel lowest);                           // lines below it stay in the journal only
     void showRepeats();                                              // shows the count of repeats now (before other output)
+    Log();                                                           // the console as PARKING_LOG says
     ~Log();                                                          // shows repeats not yet shown
+
+    // What a PARKING_LOG value asks of the console; null: unknown.
+    struct ConsoleSetting {
+        bool on = true;                        // echo at all
+        LogLevel lowest = LogLevel::Info;      // the lowest level shown
+    };
+    static std::optional<ConsoleSetting> consoleSetting(std::string_view value);
 
 private:
     void add(LogLevel level, std::string_view text, std::string_view context);
@@ -50,6 +63,7 @@ private:
     std::deque<LogLine> journal_;
     std::uint64_t next_ = 0;
     bool console_ = true;
+    LogLevel consoleLevel_ = LogLevel::Info;  // lines below it are not echoed
     LogLevel lastLevel_ = LogLevel::Info;  // the last line shown on the console
     std::string lastText_, lastContext_;
     std::uint64_t repeats_ = 0;            // times it came again since it was shown
