@@ -188,6 +188,16 @@ struct TriggerEvent {
     EventSide a, b;
 };
 
+// The phases of the event dispatch hand these on (defined with it).
+struct StepContacts;
+struct TriggerChanges;
+struct ContactRange;
+struct CollisionEvent;
+struct StepEvents;
+namespace {
+struct ContactRecord;
+}
+
 struct PhysicsInternals {
     explicit PhysicsInternals(Engine& e) : engine(e) {}
 
@@ -236,8 +246,27 @@ struct PhysicsInternals {
     void applyBodySettings(BodyState& b);
     void applyGravity(BodyState& b);
     void rebuildBody(BodyState& b);
+    // The sync of scene changes into Bullet, in its phases.
     void sync();
+    void syncColliders();
+    void syncOwner(ColliderState& s, bool moved);
+    void syncKind(ColliderState& s);
+    void syncShape(ColliderState& s);
+    void placeCollider(ColliderState& s, bool moved);
+    void syncBodies();
+    void sendPendingExits();
+    // Around the Bullet step.
+    void rememberMotion();
+    void moveObjects();
+    // The event dispatch after a step, in its phases.
     void dispatchEvents();
+    StepContacts gatherContacts() const;                                      // the manifolds' overlaps and points
+    TriggerChanges diffTriggers(const std::vector<Pair>& now);               // remembers the overlaps for the next step
+    std::vector<ContactRange> diffContacts(const std::vector<ContactRecord>& contacts);  // the new contacts; remembers the pairs
+    static CollisionEvent collisionOf(const std::vector<ContactRecord>& contacts, const ContactRange& range);
+    static StepEvents captureEvents(const TriggerChanges& triggers, const std::vector<ContactRecord>& contacts,
+                                    const std::vector<ContactRange>& entries);
+    void deliver(const StepEvents& events);                                  // the callbacks, in the documented order
     template <class Call>
     void deliverSide(const EventSide& side, const std::function<bool()>& valid, const char* what, const Call& call);
     void deliverTrigger(const TriggerEvent& e, std::uint64_t leaving, const char* what,
@@ -580,77 +609,103 @@ void PhysicsInternals::rebuildBody(BodyState& b) {
 void PhysicsInternals::sync() {
     if (stepping || syncing) return;
     syncing = true;
+    syncColliders();
+    syncBodies();
+    syncing = false;
+    sendPendingExits();
+}
 
-    // Colliders: the body each belongs to, trigger flag, shape, pose.
+// Colliders: the body each belongs to, trigger flag, shape, pose.
+void PhysicsInternals::syncColliders() {
     for (auto& sp : colliders) {
         ColliderState& s = *sp;
-        Collider& c = *s.component;
-        const std::uint64_t version = c.transform().version();
+        const std::uint64_t version = s.component->transform().version();
         const bool moved = version != s.syncedVersion;
-        if (moved) s.scale = glm::abs(c.transform().lossyScale());
-        if (ownersDirty || moved || !s.ownerKnown) {
-            BodyState* owner = findOwner(c);
-            if (owner != s.owner || !s.ownerKnown) {
-                detachFromOwner(s);
-                s.owner = owner;
-                s.ownerKnown = true;
-                s.dirty = true;
-                if (owner) owner->dirty = true;
-            }
-        }
-        if (c.isTrigger != s.trigger) {
-            // Another kind of collider now: its overlaps end and it starts anew.
-            for (auto& e : takePairs(s.id)) pendingExits.emplace_back(e, s.id);
-            s.id = nextId++;
-            if (BodyState* owner = s.owner) {
-                detachFromOwner(s);
-                s.owner = owner;
-            }
-            removeOwnObject(s);
-            s.trigger = c.isTrigger;
-            s.dirty = true;
-        }
-        s.layer = std::clamp(c.layer, 0, 31);
-        const ColliderShape shape = c.shapeAt(s.scale);
-        if (!(shape == s.shape) || c.center != s.center) {
-            s.shape = shape;
-            s.center = c.center;
-            s.dirty = true;
-        }
-        if (s.needsOwnObject()) {
-            if (s.owner && (s.owner->dirty || !s.owner->enabled)) {
-                s.dirty = true;  // built with its body, which the body loop rebuilds
-            } else if (s.dirty || !s.object) {
-                buildOwnObject(s);
-            } else if (moved) {
-                s.object->setWorldTransform(colliderPose(c));
-                world.updateSingleAabb(s.object.get());
-                wakeForOneStep(*s.object);
-                if (!s.trigger) wakeBodiesNear(*s.object);
-            }
-        } else if (s.dirty) {
-            s.owner->dirty = true;
-        } else if (moved && !s.owner->dirty) {
-            // Moved under its body by a script, not with it (a wheel, a door):
-            // the compound's child moves in place.
-            const btTransform local = poseOf(s.owner->component->gameObject()).inverse() * colliderPose(c);
-            if (!samePose(local, s.localToBody)) {
-                BodyState& b = *s.owner;
-                const auto at = std::find(b.children.begin(), b.children.end(), &s);
-                if (at == b.children.end()) {
-                    b.dirty = true;
-                } else {
-                    s.localToBody = local;
-                    b.compound->updateChildTransform(static_cast<int>(at - b.children.begin()), local, true);
-                    if (b.inWorld) world.updateSingleAabb(b.body.get());
-                }
-            }
-        }
+        if (moved) s.scale = glm::abs(s.component->transform().lossyScale());
+        syncOwner(s, moved);
+        syncKind(s);
+        syncShape(s);
+        placeCollider(s, moved);
         s.syncedVersion = version;
     }
     ownersDirty = false;
+}
 
-    // Bodies: kind, mass and shape; settings; pose.
+// The body a collider belongs to: looked up again when the hierarchy or the pose changed.
+void PhysicsInternals::syncOwner(ColliderState& s, bool moved) {
+    if (!ownersDirty && !moved && s.ownerKnown) return;
+    BodyState* owner = findOwner(*s.component);
+    if (owner == s.owner && s.ownerKnown) return;
+    detachFromOwner(s);
+    s.owner = owner;
+    s.ownerKnown = true;
+    s.dirty = true;
+    if (owner) owner->dirty = true;
+}
+
+// A collider that became a trigger (or stopped being one) is another kind
+// of collider now: its overlaps end and it starts anew.
+void PhysicsInternals::syncKind(ColliderState& s) {
+    if (s.component->isTrigger == s.trigger) return;
+    for (auto& e : takePairs(s.id)) pendingExits.emplace_back(e, s.id);
+    s.id = nextId++;
+    if (BodyState* owner = s.owner) {
+        detachFromOwner(s);
+        s.owner = owner;
+    }
+    removeOwnObject(s);
+    s.trigger = s.component->isTrigger;
+    s.dirty = true;
+}
+
+void PhysicsInternals::syncShape(ColliderState& s) {
+    const Collider& c = *s.component;
+    s.layer = std::clamp(c.layer, 0, 31);
+    const ColliderShape shape = c.shapeAt(s.scale);
+    if (!(shape == s.shape) || c.center != s.center) {
+        s.shape = shape;
+        s.center = c.center;
+        s.dirty = true;
+    }
+}
+
+// Builds what changed and moves what moved: a collider of its own in the
+// world, or a child of its body's compound.
+void PhysicsInternals::placeCollider(ColliderState& s, bool moved) {
+    Collider& c = *s.component;
+    if (s.needsOwnObject()) {
+        if (s.owner && (s.owner->dirty || !s.owner->enabled)) {
+            s.dirty = true;  // built with its body, which the body loop rebuilds
+        } else if (s.dirty || !s.object) {
+            buildOwnObject(s);
+        } else if (moved) {
+            s.object->setWorldTransform(colliderPose(c));
+            world.updateSingleAabb(s.object.get());
+            wakeForOneStep(*s.object);
+            if (!s.trigger) wakeBodiesNear(*s.object);
+        }
+    } else if (s.dirty) {
+        s.owner->dirty = true;
+    } else if (moved && !s.owner->dirty) {
+        // Moved under its body by a script, not with it (a wheel, a door):
+        // the compound's child moves in place.
+        const btTransform local = poseOf(s.owner->component->gameObject()).inverse() * colliderPose(c);
+        if (!samePose(local, s.localToBody)) {
+            BodyState& b = *s.owner;
+            const auto at = std::find(b.children.begin(), b.children.end(), &s);
+            if (at == b.children.end()) {
+                b.dirty = true;
+            } else {
+                s.localToBody = local;
+                b.compound->updateChildTransform(static_cast<int>(at - b.children.begin()), local, true);
+                if (b.inWorld) world.updateSingleAabb(b.body.get());
+            }
+        }
+    }
+}
+
+// Bodies: kind, mass and shape; settings; pose.
+void PhysicsInternals::syncBodies() {
     for (auto& bp : bodies) {
         BodyState& b = *bp;
         if (!b.enabled) continue;
@@ -677,13 +732,14 @@ void PhysicsInternals::sync() {
             b.syncedVersion = version;
         }
     }
-    syncing = false;
+}
 
-    if (!pendingExits.empty()) {
-        auto exits = std::move(pendingExits);
-        pendingExits.clear();
-        for (const auto& [e, leaving] : exits) deliverTrigger(e, leaving, "onTriggerExit", callExit);
-    }
+// The exits found while syncing (a collider changed kind), sent once the world is consistent.
+void PhysicsInternals::sendPendingExits() {
+    if (pendingExits.empty()) return;
+    auto exits = std::move(pendingExits);
+    pendingExits.clear();
+    for (const auto& [e, leaving] : exits) deliverTrigger(e, leaving, "onTriggerExit", callExit);
 }
 
 void PhysicsWorld::sync() { in_->sync(); }
@@ -712,14 +768,7 @@ void PhysicsWorld::step(float dt) {
     PhysicsInternals& in = *in_;
     if (in.stepping) return;
     in.sync();
-
-    for (auto& b : in.bodies) {
-        if (!b->inWorld) continue;
-        b->linearBefore = b->body->getLinearVelocity();
-        b->angularBefore = b->body->getAngularVelocity();
-        b->originBefore = b->body->getWorldTransform().getOrigin();
-        b->activeBefore = b->body->isActive();
-    }
+    in.rememberMotion();
 
     in.stepping = true;
     in.world.stepSimulation(dt, 0);  // no sub-steps: exactly one step of dt
@@ -728,10 +777,25 @@ void PhysicsWorld::step(float dt) {
 
     for (btCollisionObject* o : in.woken) o->setActivationState(ISLAND_SLEEPING);
     in.woken.clear();
+    in.moveObjects();
+    in.dispatchEvents();
+}
 
-    // Dynamic bodies move their objects. The versions right after the write
-    // are the ones Bullet agrees with: only a later change is a teleport.
-    for (auto& b : in.bodies) {
+// Before the step: each body's motion, for the relative velocity of new contacts.
+void PhysicsInternals::rememberMotion() {
+    for (auto& b : bodies) {
+        if (!b->inWorld) continue;
+        b->linearBefore = b->body->getLinearVelocity();
+        b->angularBefore = b->body->getAngularVelocity();
+        b->originBefore = b->body->getWorldTransform().getOrigin();
+        b->activeBefore = b->body->isActive();
+    }
+}
+
+// After the step: dynamic bodies move their objects. The versions right
+// after the write are the ones Bullet agrees with: only a later change is a teleport.
+void PhysicsInternals::moveObjects() {
+    for (auto& b : bodies) {
         if (!b->inWorld || b->kinematic) continue;
         if (!b->activeBefore && !b->body->isActive()) continue;
         const btTransform& t = b->body->getWorldTransform();
@@ -741,14 +805,13 @@ void PhysicsWorld::step(float dt) {
         for (ColliderState* s : b->children)
             if (s) s->syncedVersion = s->component->transform().version();
     }
-
-    in.dispatchEvents();
 }
 
 // [SECTION] Contacts and events
 
 namespace {
 
+// A contact point of a non-trigger pair, lower collider id first.
 struct ContactRecord {
     std::uint64_t lo, hi;
     ColliderState* a;    // lo
@@ -775,11 +838,48 @@ Vec3 velocityAt(const ColliderState& s, const btVector3& point) {
 
 bool isDynamic(const ColliderState& s) { return s.owner && !s.owner->kinematic; }
 
+bool byKey(const PhysicsInternals::Pair& x, const PhysicsInternals::Pair& y) { return x.key() < y.key(); }
+
 }  // namespace
 
+// What the step's manifolds hold.
+struct StepContacts {
+    std::vector<PhysicsInternals::Pair> triggers;  // trigger pairs overlapping now, once each, sorted
+    std::vector<ContactRecord> contacts;           // the points of the other pairs, grouped by pair in id order
+};
+
+// The trigger pairs against the previous step.
+struct TriggerChanges {
+    std::vector<PhysicsInternals::Pair> exits, enters, stays;  // stays: every pair overlapping now
+};
+
+// The points of one pair in StepContacts::contacts.
+struct ContactRange {
+    std::size_t first, count;
+};
+
+// A collision entry as each side is told it.
+struct CollisionEvent {
+    EventSide a, b;
+    Collision forA, forB;
+};
+
+// The step's events, captured before the first callback, which may change the world.
+struct StepEvents {
+    std::vector<TriggerEvent> exits, enters, stays;
+    std::vector<CollisionEvent> collisions;
+};
+
 void PhysicsInternals::dispatchEvents() {
-    std::vector<Pair> triggersNow;
-    std::vector<ContactRecord> contacts;
+    const StepContacts now = gatherContacts();
+    const TriggerChanges triggers = diffTriggers(now.triggers);
+    const std::vector<ContactRange> entries = diffContacts(now.contacts);
+    deliver(captureEvents(triggers, now.contacts, entries));
+}
+
+// Gather: every manifold point, as trigger overlaps or contact points.
+StepContacts PhysicsInternals::gatherContacts() const {
+    StepContacts now;
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold* man = dispatcher.getManifoldByIndexInternal(m);
@@ -800,7 +900,7 @@ void PhysicsInternals::dispatchEvents() {
             ColliderState* b = flip ? c0 : c1;
             if (trigger) {
                 // Only a real overlap counts: Bullet keeps points a little after separation.
-                if (p.getDistance() < 0) triggersNow.push_back({a->id, b->id, a, b});
+                if (p.getDistance() < 0) now.triggers.push_back({a->id, b->id, a, b});
                 continue;
             }
             ContactRecord r{a->id, b->id, a, b, p.getDistance() < 0, {}};
@@ -810,37 +910,40 @@ void PhysicsInternals::dispatchEvents() {
             r.point.separation = p.getDistance();
             r.point.thisCollider = a->component;
             r.point.otherCollider = b->component;
-            contacts.push_back(r);
+            now.contacts.push_back(r);
         }
     }
-
-    // Trigger pairs against the previous step.
-    auto byKey = [](const Pair& x, const Pair& y) { return x.key() < y.key(); };
-    std::sort(triggersNow.begin(), triggersNow.end(), byKey);
-    triggersNow.erase(std::unique(triggersNow.begin(), triggersNow.end(),
-                                  [](const Pair& x, const Pair& y) { return x.key() == y.key(); }),
-                      triggersNow.end());
-    std::vector<Pair> exits, enters;
-    std::set_difference(triggerPairs.begin(), triggerPairs.end(), triggersNow.begin(), triggersNow.end(),
-                        std::back_inserter(exits), byKey);
-    std::set_difference(triggersNow.begin(), triggersNow.end(), triggerPairs.begin(), triggerPairs.end(),
-                        std::back_inserter(enters), byKey);
-    triggerPairs = triggersNow;
-
-    // Contact pairs. A pair is in contact from its first overlap until
-    // Bullet drops its last point (a little beyond touching), so a body
-    // resting and jittering on the ground stays one contact. A new contact
-    // is reported when one of the two is a dynamic body; a contact that
-    // begins between kinematic or static parties is kept quietly, so
-    // freezing and unfreezing a body that touches something reports nothing.
-    std::stable_sort(contacts.begin(), contacts.end(), [](const ContactRecord& x, const ContactRecord& y) {
+    std::sort(now.triggers.begin(), now.triggers.end(), byKey);
+    now.triggers.erase(std::unique(now.triggers.begin(), now.triggers.end(),
+                                   [](const Pair& x, const Pair& y) { return x.key() == y.key(); }),
+                       now.triggers.end());
+    std::stable_sort(now.contacts.begin(), now.contacts.end(), [](const ContactRecord& x, const ContactRecord& y) {
         return std::pair(x.lo, x.hi) < std::pair(y.lo, y.hi);
     });
-    struct Range {
-        std::size_t first, count;
-    };
+    return now;
+}
+
+// Trigger diff: exits and entries against the previous step's overlaps.
+TriggerChanges PhysicsInternals::diffTriggers(const std::vector<Pair>& now) {
+    TriggerChanges changes;
+    std::set_difference(triggerPairs.begin(), triggerPairs.end(), now.begin(), now.end(),
+                        std::back_inserter(changes.exits), byKey);
+    std::set_difference(now.begin(), now.end(), triggerPairs.begin(), triggerPairs.end(),
+                        std::back_inserter(changes.enters), byKey);
+    changes.stays = now;
+    triggerPairs = now;
+    return changes;
+}
+
+// Contact diff. A pair is in contact from its first overlap until Bullet
+// drops its last point (a little beyond touching), so a body resting and
+// jittering on the ground stays one contact. A new contact is reported when
+// one of the two is a dynamic body; a contact that begins between kinematic
+// or static parties is kept quietly, so freezing and unfreezing a body that
+// touches something reports nothing.
+std::vector<ContactRange> PhysicsInternals::diffContacts(const std::vector<ContactRecord>& contacts) {
     std::vector<Pair> contactsNow;
-    std::vector<Range> entries;
+    std::vector<ContactRange> entries;
     for (std::size_t i = 0; i < contacts.size();) {
         std::size_t j = i;
         bool touching = false;
@@ -853,60 +956,63 @@ void PhysicsInternals::dispatchEvents() {
         i = j;
     }
     contactPairs = contactsNow;
+    return entries;
+}
 
-    // Everything is captured before the first callback, which may change the world.
+// What each side of a new contact is told: the touching points, the other
+// party and the relative velocity before the step.
+CollisionEvent PhysicsInternals::collisionOf(const std::vector<ContactRecord>& contacts, const ContactRange& range) {
+    const ContactRecord& first = contacts[range.first];
+    CollisionEvent ev{sideOf(*first.a), sideOf(*first.b), {}, {}};
+    for (std::size_t k = range.first; k < range.first + range.count; ++k) {
+        if (!contacts[k].touching) continue;
+        ContactPoint p = contacts[k].point;
+        ev.forA.contacts.push_back(p);
+        std::swap(p.thisCollider, p.otherCollider);
+        p.normal = -p.normal;
+        ev.forB.contacts.push_back(p);
+    }
+    const btVector3 at = toBt(ev.forA.contacts.front().point);
+    const Vec3 relative = velocityAt(*first.a, at) - velocityAt(*first.b, at);
+    ev.forA.collider = ev.b.collider;
+    ev.forA.rigidbody = ev.b.body;
+    ev.forA.thisCollider = ev.a.collider;
+    ev.forA.relativeVelocity = relative;
+    ev.forB.collider = ev.a.collider;
+    ev.forB.rigidbody = ev.a.body;
+    ev.forB.thisCollider = ev.b.collider;
+    ev.forB.relativeVelocity = -relative;
+    return ev;
+}
+
+StepEvents PhysicsInternals::captureEvents(const TriggerChanges& triggers, const std::vector<ContactRecord>& contacts,
+                                           const std::vector<ContactRange>& entries) {
     auto capture = [](const std::vector<Pair>& pairs) {
         std::vector<TriggerEvent> out;
         out.reserve(pairs.size());
         for (const Pair& p : pairs) out.push_back({sideOf(*p.a), sideOf(*p.b)});
         return out;
     };
-    const auto exitEvents = capture(exits);
-    const auto enterEvents = capture(enters);
-    const auto stayEvents = capture(triggersNow);
-    struct CollisionEvent {
-        EventSide a, b;
-        Collision forA, forB;
-    };
-    std::vector<CollisionEvent> collisionEvents;
-    for (const Range& e : entries) {
-        const ContactRecord& first = contacts[e.first];
-        CollisionEvent ev{sideOf(*first.a), sideOf(*first.b), {}, {}};
-        for (std::size_t k = e.first; k < e.first + e.count; ++k) {
-            if (!contacts[k].touching) continue;
-            ContactPoint p = contacts[k].point;
-            ev.forA.contacts.push_back(p);
-            std::swap(p.thisCollider, p.otherCollider);
-            p.normal = -p.normal;
-            ev.forB.contacts.push_back(p);
-        }
-        const btVector3 at = toBt(ev.forA.contacts.front().point);
-        const Vec3 relative = velocityAt(*first.a, at) - velocityAt(*first.b, at);
-        ev.forA.collider = ev.b.collider;
-        ev.forA.rigidbody = ev.b.body;
-        ev.forA.thisCollider = ev.a.collider;
-        ev.forA.relativeVelocity = relative;
-        ev.forB.collider = ev.a.collider;
-        ev.forB.rigidbody = ev.a.body;
-        ev.forB.thisCollider = ev.b.collider;
-        ev.forB.relativeVelocity = -relative;
-        collisionEvents.push_back(std::move(ev));
-    }
+    StepEvents events{capture(triggers.exits), capture(triggers.enters), capture(triggers.stays), {}};
+    for (const ContactRange& e : entries) events.collisions.push_back(collisionOf(contacts, e));
+    return events;
+}
 
-    // Delivery. For a pair of colliders A and B, A's side is every active
-    // and enabled component on A's own object, then, when A belongs to a
-    // body on another object, every one on the body's object; each is told
-    // B, the other party's collider (whose object's tag it may read). Then
-    // B's side the same way, told A. In one step: all exits, then entries,
-    // then stays (every step a pair overlaps, its entry step included), then
-    // collision entries; pairs in the order their colliders joined the world.
-    // An event is dropped once one of its colliders has left the world in
-    // an earlier callback; a collider that leaves (disabled, its object
-    // deactivated or destroyed) sends the exits of its overlaps at once.
-    for (const auto& e : exitEvents) deliverTrigger(e, 0, "onTriggerExit", callExit);
-    for (const auto& e : enterEvents) deliverTrigger(e, 0, "onTriggerEnter", callEnter);
-    for (const auto& e : stayEvents) deliverTrigger(e, 0, "onTriggerStay", callStay);
-    for (const auto& e : collisionEvents) {
+// Deliver. For a pair of colliders A and B, A's side is every active and
+// enabled component on A's own object, then, when A belongs to a body on
+// another object, every one on the body's object; each is told B, the other
+// party's collider (whose object's tag it may read). Then B's side the same
+// way, told A. In one step: all exits, then entries, then stays (every step
+// a pair overlaps, its entry step included), then collision entries; pairs
+// in the order their colliders joined the world. An event is dropped once
+// one of its colliders has left the world in an earlier callback; a
+// collider that leaves (disabled, its object deactivated or destroyed)
+// sends the exits of its overlaps at once.
+void PhysicsInternals::deliver(const StepEvents& events) {
+    for (const auto& e : events.exits) deliverTrigger(e, 0, "onTriggerExit", callExit);
+    for (const auto& e : events.enters) deliverTrigger(e, 0, "onTriggerEnter", callEnter);
+    for (const auto& e : events.stays) deliverTrigger(e, 0, "onTriggerStay", callStay);
+    for (const auto& e : events.collisions) {
         const std::function<bool()> valid = [&] { return alive(e.a) && alive(e.b); };
         deliverSide(e.a, valid, "onCollisionEnter", [&](Component& to) { to.onCollisionEnter(e.forA); });
         deliverSide(e.b, valid, "onCollisionEnter", [&](Component& to) { to.onCollisionEnter(e.forB); });
