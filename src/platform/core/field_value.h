@@ -123,6 +123,18 @@ struct FieldValue<Vec3> {
     static nlohmann::json write(Vec3 v) { return {v.x, v.y, v.z}; }
 };
 
+// Four plain numbers, [x, y, z, w]: raw quaternion components, for
+// example, where they are amounts rather than a rotation.
+template <>
+struct FieldValue<Vec4> {
+    static constexpr bool isReference = false;
+    static void read(Vec4& v, const nlohmann::json& j, ReferenceResolver&) {
+        auto n = jsonNumbers(j, 4);
+        v = {n[0], n[1], n[2], n[3]};
+    }
+    static nlohmann::json write(Vec4 v) { return {v.x, v.y, v.z, v.w}; }
+};
+
 // Rotations are written as Euler angles in degrees.
 template <>
 struct FieldValue<Quat> {
