@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -129,6 +131,31 @@ TEST_F(SceneFileSystemCases, APrefabUsedTwiceSideBySideIsNoCycle) {
     engine.loadSceneFile(scene);
     EXPECT_NE(engine.find("One"), nullptr);
     EXPECT_NE(engine.find("Two"), nullptr);
+}
+
+// Every input that ever upset the scene loader's fuzz target, loaded the
+// way the target loads it: from a scratch folder whose prefabs/ and
+// gameplay/ lead to the game's own. A clean load or a SceneError passes.
+TEST_F(SceneFileSystemCases, FuzzFindingsLoadCleanlyOrFailWithASceneError) {
+    std::error_code ec;
+    for (const char* room : {"prefabs", "gameplay"})
+        fs::create_directory_symlink(fs::path(PARKING_ASSET_DIR) / "scenes" / room, dir / room, ec);
+    const fs::path findings = fs::path(PARKING_TEST_DIR) / "fixtures" / "fuzz" / "scene_file";
+    ASSERT_TRUE(fs::is_directory(findings));
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(findings))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    eng::Engine engine;
+    engine.log().setConsole(false);
+    for (const fs::path& finding : files) {
+        fs::copy_file(finding, dir / "input.json", fs::copy_options::overwrite_existing);
+        try {
+            engine.loadSceneFile(dir / "input.json");
+        } catch (const eng::SceneError& e) {
+            EXPECT_NE(std::string(e.what()).find("input.json"), std::string::npos) << finding << ": " << e.what();
+        }
+    }
 }
 
 }  // namespace
