@@ -3,6 +3,7 @@
 // [SECTION] Frame backend
 // [SECTION] Screenshots
 #include "platform/sdl/game_window.h"
+#include "platform/sdl/saving_notice.h"
 
 #include <epoxy/gl.h>
 
@@ -244,6 +245,7 @@ void GameWindow::drawStatistics() {
 void GameWindow::endOverlay(Engine& engine) {
     if (auto* overlay = dynamic_cast<ImGuiOverlay*>(&engine.overlay())) overlay->setDrawList(nullptr);
     drawStatistics();
+    drawSavingNotice(engine, *painter_, *ImGui::GetForegroundDrawList(), width_, height_);
     ImGui::Render();
     renderer_.bindOverlayTarget();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

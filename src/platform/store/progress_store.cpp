@@ -1,8 +1,11 @@
 // [SECTION] index
+//   statements           a prepared statement that finalizes itself
 //   values in memory     the hash map every read and write goes through
-//   opening              folder, layout check, quarantine of broken files
-//   saving               one transaction of the changed keys
+//   opening              folder, file kinds, the lock, the open in phases,
+//                        quarantine of broken files, the read-only fallback
+//   saving               one transaction of the changed keys; a full disk
 //   checkpoints          the worker that folds the WAL back into the file
+//   the player's notice  what the window shows while nothing is saved
 //
 // Why a save survives a kill: the database runs in WAL mode with
 // synchronous=NORMAL. A commit appends its pages to progress.db-wal with
@@ -22,15 +25,21 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -47,8 +56,12 @@ namespace eng {
 namespace {
 
 constexpr int kLayoutVersion = 1;             // PRAGMA user_version of the files this build writes
-constexpr int kCheckpointAfterPages = 256;    // WAL size (about 1 MB) that wakes the checkpoint worker
-constexpr int kOpenBusyMillis = 1000;         // patience with another copy of the game while opening
+constexpr int kCheckpointAfterPages = 128;    // WAL size (about 512 KB) that wakes the checkpoint worker
+constexpr int kWalLimitPages = 1024;          // WAL size (about 4 MB) where the saving thread folds it back itself
+constexpr int kOpenBusyMillis = 1000;         // patience with a checkpoint or a reader while opening
+constexpr int kFoldBackWaitMillis = 200;      // patience with the worker's checkpoint when folding the WAL back
+constexpr double kNoticeAfterSeconds = 3;     // failing saves become a notice for the player after this
+constexpr const char* kLockName = "progress.lock";  // held by the copy of the game that writes the folder
 
 // Column `type` of the table: which of the two value columns holds the value.
 enum class Kind : int { Int = 0, Text = 1 };
@@ -122,6 +135,95 @@ void closeConnection(sqlite3*& db) {
     db = nullptr;
 }
 
+// Whether a failed write may be the disk filling up (or a file size
+// limit): folding the WAL back and truncating it may make room.
+bool mayBeOutOfSpace(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_FULL || primary == SQLITE_IOERR;
+}
+
+// "" when the path is absent or a regular file (links followed); else what it is.
+std::string notARegularFile(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return "";
+    if (S_ISREG(info.st_mode)) return "";
+    if (S_ISDIR(info.st_mode)) return "a folder";
+    if (S_ISFIFO(info.st_mode)) return "a FIFO";
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "a device";
+    return "not a regular file";
+}
+
+// A file name as an SQLite URI path: every byte outside a safe set escaped.
+std::string uriPath(const std::filesystem::path& file) {
+    std::string out;
+    for (const unsigned char c : file.native()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+// [SECTION] statements
+
+// A prepared statement that finalizes itself. Steps through step(); reset()
+// makes it ready to run again and keeps it prepared.
+class Statement {
+public:
+    Statement() = default;
+    Statement(sqlite3* db, const char* sql, unsigned flags = 0) {
+        rc_ = sqlite3_prepare_v3(db, sql, -1, flags, &stmt_, nullptr);
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(Statement&& other) noexcept : stmt_(std::exchange(other.stmt_, nullptr)), rc_(other.rc_) {}
+    Statement& operator=(Statement&& other) noexcept {
+        if (this != &other) {
+            sqlite3_finalize(stmt_);
+            stmt_ = std::exchange(other.stmt_, nullptr);
+            rc_ = other.rc_;
+        }
+        return *this;
+    }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    int prepared() const { return rc_; }                 // SQLITE_OK when it is ready to run
+    sqlite3_stmt* get() const { return stmt_; }
+    int step() { return sqlite3_step(stmt_); }
+    void reset() { sqlite3_reset(stmt_); }
+    // Runs a statement that returns no rows and readies it for the next run.
+    int run() {
+        const int rc = sqlite3_step(stmt_);
+        sqlite3_reset(stmt_);
+        return rc;
+    }
+    // The first column of the first row as an int, for PRAGMAs.
+    int readInt(int& out) {
+        if (rc_ != SQLITE_OK) return rc_;
+        const int rc = sqlite3_step(stmt_);
+        if (rc != SQLITE_ROW) return rc;
+        out = sqlite3_column_int(stmt_, 0);
+        return SQLITE_OK;
+    }
+    // The first column of the first row as text.
+    int readText(std::string& out) {
+        if (rc_ != SQLITE_OK) return rc_;
+        const int rc = sqlite3_step(stmt_);
+        if (rc != SQLITE_ROW) return rc;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, 0));
+        out = text != nullptr ? text : "";
+        return SQLITE_OK;
+    }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+    int rc_ = SQLITE_MISUSE;
+};
+
 }  // namespace
 
 struct ProgressStore::Impl {
@@ -136,15 +238,21 @@ struct ProgressStore::Impl {
 
     // [SECTION] the database; everything below belongs to whoever holds saveMutex
     std::mutex saveMutex;
+    std::filesystem::path dir;
     std::filesystem::path file;
     sqlite3* db = nullptr;
-    sqlite3_stmt* beginStmt = nullptr;
-    sqlite3_stmt* upsertStmt = nullptr;
-    sqlite3_stmt* commitStmt = nullptr;
-    sqlite3_stmt* rollbackStmt = nullptr;
+    Statement beginStmt, upsertStmt, commitStmt, rollbackStmt;
     std::vector<PendingWrite> pending;  // reused by every save
     bool saveFailing = false;           // the last save failed; said once until one succeeds
+    int walPages = 0;                   // frames in the WAL after the last commit (the wal hook says)
+    int lockFd = -1;                    // progress.lock, flock()ed while this store writes the folder
     std::atomic<bool> onDisk{false};
+
+    // [SECTION] the player's notice; guarded by noticeMutex
+    mutable std::mutex noticeMutex;
+    std::string notice;                                  // why nothing is kept, for the player; "" when saving works
+    std::chrono::steady_clock::time_point failingSince;  // when the current run of failed saves began
+    bool failingNow = false;
 
     // [SECTION] checkpoints
     sqlite3* checkpointDb = nullptr;  // used only by the worker
@@ -158,15 +266,32 @@ struct ProgressStore::Impl {
     std::pair<EntryMap::value_type&, bool> slot(std::string_view key);  // the entry, and whether it is new
     void markDirty(EntryMap::value_type& entry);
 
-    void open(const std::filesystem::path& dir);
+    void open(const std::filesystem::path& folder);
+    bool prepareFolder(const std::filesystem::path& folder);
+    bool filesAreRegular();
+    bool takeLock();
     enum class OpenResult { Ready, Broken, Unusable };
     OpenResult tryOpen(std::string& why);
+    OpenResult openConnection(std::string& why);
+    OpenResult checkLayout(std::string& why, int& version);
+    OpenResult enterWal(std::string& why);
+    OpenResult createTable(std::string& why);
+    OpenResult checkIntegrity(std::string& why);
+    OpenResult prepareStatements(std::string& why);
+    OpenResult refuseNewer(std::string& why, int version);
+    OpenResult failure(std::string& why, int rc);
     bool loadValues(int& rc, bool& foreign);
+    bool readSavedValues(std::string& why);
     std::filesystem::path quarantine();
     void goInMemory();
+    void closeDatabase();
+    void releaseLock();
+    void setNotice(std::string text);
 
-    void save();
+    bool save();
     bool commit(int& rc);
+    void rollback();
+    void foldBackWal();
 
     void startCheckpoints();
     void stopCheckpoints();
@@ -203,7 +328,8 @@ ProgressStore::~ProgressStore() {
     // decides what is durable by calling save().
     impl_->stopCheckpoints();
     std::lock_guard lock(impl_->saveMutex);
-    closeConnection(impl_->db);
+    impl_->closeDatabase();
+    impl_->releaseLock();
 }
 
 std::int32_t ProgressStore::getInt(std::string_view key) const {
@@ -242,9 +368,18 @@ void ProgressStore::setString(std::string_view key, std::string_view value) {
     impl_->markDirty(slot);
 }
 
-void ProgressStore::save() { impl_->save(); }
+bool ProgressStore::save() { return impl_->save(); }
 
 bool ProgressStore::persistent() const { return impl_->onDisk.load(); }
+
+std::string ProgressStore::savingNotice() const {
+    std::lock_guard lock(impl_->noticeMutex);
+    if (!impl_->notice.empty()) return impl_->notice;
+    if (impl_->failingNow &&
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - impl_->failingSince).count() >= kNoticeAfterSeconds)
+        return "Progress is not being saved: saving to the disk keeps failing (is it full?)";
+    return "";
+}
 
 std::filesystem::path ProgressStore::defaultDataDir() {
     // The XDG rule: an unset, empty or relative XDG_DATA_HOME means ~/.local/share.
@@ -264,18 +399,33 @@ std::filesystem::path ProgressStore::defaultDataDir() {
 }
 
 // [SECTION] opening
+//
+// The phases, in order: the folder exists; the three files are regular
+// files or absent (a FIFO would hang the first read); this copy of the game
+// takes the folder's lock; the database opens, its layout is checked, it
+// enters WAL mode, the table exists, the values load, the file passes a
+// quick check and the save statements are prepared. A broken file is moved
+// aside and a fresh one started. When the folder cannot be written (read
+// only, a full disk, another copy of the game holding the lock) the saved
+// values are still read and played with, in memory.
 
-void ProgressStore::Impl::open(const std::filesystem::path& dir) {
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec || !std::filesystem::is_directory(dir, ec)) {
-        log.warning("progress store: cannot create the folder " + dir.string() + " (" +
-                    (ec ? ec.message() : std::string("not a folder")) + "); progress will not be kept");
+void ProgressStore::Impl::open(const std::filesystem::path& folder) {
+    if (!prepareFolder(folder) || !filesAreRegular()) return;
+    std::string why;
+    // A newer game's folder stays exactly as it is: not even a lock file.
+    if (const int version = headerLayout(file); version > kLayoutVersion) {
+        refuseNewer(why, version);
         return;
     }
-    file = dir / "progress.db";
+    if (!takeLock()) {
+        const bool read = readSavedValues(why);
+        log.warning("progress store: another copy of the game is using the data folder " + dir.string() +
+                    (read ? ": its saved progress is shown, but" : ", and its progress cannot be read (" + why + "):") +
+                    " nothing this copy changes will be kept");
+        setNotice("Progress is not being saved: another copy of the game is using its folder");
+        return;
+    }
 
-    std::string why;
     OpenResult result = tryOpen(why);
     if (result == OpenResult::Broken) {
         goInMemory();
@@ -293,26 +443,119 @@ void ProgressStore::Impl::open(const std::filesystem::path& dir) {
     }
     if (result != OpenResult::Ready) {
         goInMemory();
-        if (!why.empty()) log.warning("progress store: " + why + "; progress will not be kept");
+        releaseLock();
+        if (why.empty()) return;  // said already (a newer layout)
+        // The folder may be read-only or its disk full: what was saved is
+        // still the player's, so read it and play with it.
+        std::string readWhy;
+        if (readSavedValues(readWhy)) {
+            log.warning("progress store: " + why + "; the saved progress is read, but changes are kept in memory only");
+        } else {
+            log.warning("progress store: " + why + "; progress will not be kept");
+        }
+        setNotice("Progress is not being saved: its folder cannot be written");
         return;
     }
     startCheckpoints();
+}
+
+bool ProgressStore::Impl::prepareFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec || !std::filesystem::is_directory(folder, ec)) {
+        log.warning("progress store: cannot create the folder " + folder.string() + " (" +
+                    (ec ? ec.message() : std::string("not a folder")) + "); progress will not be kept");
+        setNotice("Progress is not being saved: its folder cannot be made");
+        return false;
+    }
+    dir = folder;
+    file = folder / "progress.db";
+    return true;
+}
+
+bool ProgressStore::Impl::filesAreRegular() {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const std::filesystem::path path = file.string() + suffix;
+        if (const std::string kind = notARegularFile(path); !kind.empty()) {
+            log.warning("progress store: " + path.string() + " is " + kind +
+                        ", not a regular file; leaving it alone, progress will not be kept");
+            setNotice("Progress is not being saved: " + path.filename().string() + " is not a file");
+            return false;
+        }
+    }
+    return true;
+}
+
+// One copy of the game writes a folder at a time, or the last one to save
+// would undo the other's coins. A lock that cannot even be created (a
+// read-only folder) is no claim by anyone: the open then fails on its own.
+bool ProgressStore::Impl::takeLock() {
+    lockFd = ::open((dir / kLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (lockFd < 0) return true;
+    if (::flock(lockFd, LOCK_EX | LOCK_NB) == 0) return true;
+    const bool held = errno == EWOULDBLOCK;
+    releaseLock();
+    return !held;
+}
+
+void ProgressStore::Impl::releaseLock() {
+    if (lockFd < 0) return;
+    ::close(lockFd);  // the lock goes with the descriptor
+    lockFd = -1;
+}
+
+ProgressStore::Impl::OpenResult ProgressStore::Impl::refuseNewer(std::string& why, int version) {
+    log.error("progress store: " + file.string() + " was written by a newer version of the game (layout " +
+              std::to_string(version) + ", this one knows " + std::to_string(kLayoutVersion) +
+              "); leaving it untouched, progress will not be kept");
+    setNotice("Progress is not being saved: it was written by a newer version of the game");
+    why.clear();
+    return OpenResult::Unusable;
+}
+
+ProgressStore::Impl::OpenResult ProgressStore::Impl::failure(std::string& why, int rc) {
+    why = "cannot use " + file.string() + " (" + sqliteMessage(db, rc) + ")";
+    return isBrokenFile(rc) ? OpenResult::Broken : OpenResult::Unusable;
 }
 
 // Opens `file`, checks its layout, creates the table and loads every value.
 // Broken: the file is not a database or is damaged. Unusable: anything else
 // that stops us, with `why` already worded for the log (empty when logged).
 ProgressStore::Impl::OpenResult ProgressStore::Impl::tryOpen(std::string& why) {
-    const auto refuseNewer = [&](int version) {
-        log.error("progress store: " + file.string() + " was written by a newer version of the game (layout " +
-                  std::to_string(version) + ", this one knows " + std::to_string(kLayoutVersion) +
-                  "); leaving it untouched, progress will not be kept");
-        why.clear();
-        return OpenResult::Unusable;
-    };
-    if (const int version = headerLayout(file); version > kLayoutVersion) return refuseNewer(version);
+    if (const int version = headerLayout(file); version > kLayoutVersion) return refuseNewer(why, version);
+    int version = 0;
+    OpenResult result = openConnection(why);
+    if (result == OpenResult::Ready) result = checkLayout(why, version);
+    if (result == OpenResult::Ready) result = enterWal(why);
+    if (result == OpenResult::Ready && version == 0) result = createTable(why);
+    if (result != OpenResult::Ready) return result;
+    int rc = SQLITE_OK;
+    bool foreign = false;
+    if (!loadValues(rc, foreign)) {
+        if (!foreign) return failure(why, rc);
+        // Our layout number but not our table: as good as damaged.
+        why = "cannot use " + file.string() + " (" + sqliteMessage(db, rc) + ")";
+        return OpenResult::Broken;
+    }
+    result = checkIntegrity(why);
+    if (result == OpenResult::Ready) result = prepareStatements(why);
+    if (result != OpenResult::Ready) return result;
 
-    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    // Every page into progress.db now: a checkpoint can then make room on a
+    // full disk, as it overwrites pages the file already has. (A new file's
+    // pages would otherwise live in the WAL only, and copying them back
+    // needs the very space that is missing.)
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    foldBackWal();
+    // From here on a save must never wait: a busy database fails the save,
+    // which is retried at the next one.
+    sqlite3_busy_timeout(db, 0);
+    onDisk = true;
+    return OpenResult::Ready;
+}
+
+ProgressStore::Impl::OpenResult ProgressStore::Impl::openConnection(std::string& why) {
+    const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         why = "cannot open " + file.string() + " (" + sqliteMessage(db, rc) + ")";
         return OpenResult::Unusable;
@@ -326,41 +569,26 @@ ProgressStore::Impl::OpenResult ProgressStore::Impl::tryOpen(std::string& why) {
     // A file we refuse must come out of this byte for byte, so no checkpoint
     // on close until the layout is known to be ours.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    return OpenResult::Ready;
+}
 
-    auto fail = [&](int code) {
-        why = "cannot use " + file.string() + " (" + sqliteMessage(db, code) + ")";
-        return isBrokenFile(code) ? OpenResult::Broken : OpenResult::Unusable;
-    };
-    auto readInt = [&](const char* sql, int& out) {
-        sqlite3_stmt* stmt = nullptr;
-        int code = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-        if (code == SQLITE_OK) {
-            code = sqlite3_step(stmt);
-            if (code == SQLITE_ROW) {
-                out = sqlite3_column_int(stmt, 0);
-                code = SQLITE_OK;
-            }
-        }
-        sqlite3_finalize(stmt);
-        return code;
-    };
+ProgressStore::Impl::OpenResult ProgressStore::Impl::checkLayout(std::string& why, int& version) {
+    if (const int rc = Statement(db, "PRAGMA user_version").readInt(version); rc != SQLITE_OK) return failure(why, rc);
+    if (version > kLayoutVersion) return refuseNewer(why, version);  // the newer header was still in the WAL
+    return OpenResult::Ready;
+}
 
-    int version = 0;
-    if ((rc = readInt("PRAGMA user_version", version)) != SQLITE_OK) return fail(rc);
-    if (version > kLayoutVersion) return refuseNewer(version);  // the newer header was still in the WAL
+ProgressStore::Impl::OpenResult ProgressStore::Impl::enterWal(std::string& why) {
+    std::string mode;
+    if (const int rc = Statement(db, "PRAGMA journal_mode=WAL").readText(mode); rc != SQLITE_OK) return failure(why, rc);
+    if (mode != "wal") log.warning("progress store: the file system does not allow WAL mode; saves will be slower");
+    if (const int rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
+        rc != SQLITE_OK)
+        return failure(why, rc);
+    return OpenResult::Ready;
+}
 
-    sqlite3_stmt* stmt = nullptr;
-    if ((rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr)) != SQLITE_OK) return fail(rc);
-    rc = sqlite3_step(stmt);
-    const bool wal = rc == SQLITE_ROW &&
-                     std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "wal";
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_ROW) return fail(rc);
-    if (!wal) log.warning("progress store: the file system does not allow WAL mode; saves will be slower");
-
-    if ((rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr)) !=
-        SQLITE_OK)
-        return fail(rc);
+ProgressStore::Impl::OpenResult ProgressStore::Impl::createTable(std::string& why) {
     const char* create =
         "BEGIN IMMEDIATE;"
         "CREATE TABLE IF NOT EXISTS progress ("
@@ -372,55 +600,45 @@ ProgressStore::Impl::OpenResult ProgressStore::Impl::tryOpen(std::string& why) {
         "PRAGMA user_version=1;"
         "COMMIT;";
     static_assert(kLayoutVersion == 1, "update the layout above and add a migration");
-    if (version == 0 && (rc = sqlite3_exec(db, create, nullptr, nullptr, nullptr)) != SQLITE_OK) {
+    if (const int rc = sqlite3_exec(db, create, nullptr, nullptr, nullptr); rc != SQLITE_OK) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        return fail(rc);
+        return failure(why, rc);
     }
-    bool foreign = false;
-    if (!loadValues(rc, foreign)) {
-        if (!foreign) return fail(rc);
-        // Our layout number but not our table: as good as damaged.
-        why = "cannot use " + file.string() + " (" + sqliteMessage(db, rc) + ")";
-        return OpenResult::Broken;
-    }
+    return OpenResult::Ready;
+}
 
+ProgressStore::Impl::OpenResult ProgressStore::Impl::checkIntegrity(std::string& why) {
     std::string check;
-    if ((rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr)) != SQLITE_OK) return fail(rc);
-    if ((rc = sqlite3_step(stmt)) == SQLITE_ROW) check = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_ROW) return fail(rc);
+    if (const int rc = Statement(db, "PRAGMA quick_check").readText(check); rc != SQLITE_OK) return failure(why, rc);
     if (check != "ok") {
         std::replace(check.begin(), check.end(), '\n', ' ');  // one log line
         why = "cannot use " + file.string() + " (" + check + ")";
         return OpenResult::Broken;
     }
+    return OpenResult::Ready;
+}
 
-    const auto prepare = [&](const char* sql, sqlite3_stmt*& out) {
-        return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &out, nullptr);
-    };
-    if ((rc = prepare("BEGIN IMMEDIATE", beginStmt)) != SQLITE_OK ||
-        (rc = prepare("INSERT INTO progress (key, type, int_value, text_value) VALUES (?1, ?2, ?3, ?4) "
-                      "ON CONFLICT (key) DO UPDATE SET type = excluded.type, int_value = excluded.int_value, "
-                      "text_value = excluded.text_value",
-                      upsertStmt)) != SQLITE_OK ||
-        (rc = prepare("COMMIT", commitStmt)) != SQLITE_OK || (rc = prepare("ROLLBACK", rollbackStmt)) != SQLITE_OK)
-        return fail(rc);
-
-    // From here on a save must never wait: a busy database (another copy of
-    // the game) fails the save, which is retried at the next one.
-    sqlite3_busy_timeout(db, 0);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    onDisk = true;
+ProgressStore::Impl::OpenResult ProgressStore::Impl::prepareStatements(std::string& why) {
+    beginStmt = Statement(db, "BEGIN IMMEDIATE", SQLITE_PREPARE_PERSISTENT);
+    upsertStmt = Statement(db,
+                           "INSERT INTO progress (key, type, int_value, text_value) VALUES (?1, ?2, ?3, ?4) "
+                           "ON CONFLICT (key) DO UPDATE SET type = excluded.type, int_value = excluded.int_value, "
+                           "text_value = excluded.text_value",
+                           SQLITE_PREPARE_PERSISTENT);
+    commitStmt = Statement(db, "COMMIT", SQLITE_PREPARE_PERSISTENT);
+    rollbackStmt = Statement(db, "ROLLBACK", SQLITE_PREPARE_PERSISTENT);
+    for (const Statement* stmt : {&beginStmt, &upsertStmt, &commitStmt, &rollbackStmt})
+        if (stmt->prepared() != SQLITE_OK) return failure(why, stmt->prepared());
     return OpenResult::Ready;
 }
 
 bool ProgressStore::Impl::loadValues(int& rc, bool& foreign) {
-    sqlite3_stmt* stmt = nullptr;
-    rc = sqlite3_prepare_v2(db, "SELECT key, type, int_value, text_value FROM progress", -1, &stmt, nullptr);
-    if (rc != SQLITE_OK) {
+    Statement select(db, "SELECT key, type, int_value, text_value FROM progress");
+    if ((rc = select.prepared()) != SQLITE_OK) {
         foreign = (rc & 0xff) == SQLITE_ERROR;  // no such table or column
         return false;
     }
+    sqlite3_stmt* stmt = select.get();
     EntryMap loaded;
     int skipped = 0;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -445,7 +663,6 @@ bool ProgressStore::Impl::loadValues(int& rc, bool& foreign) {
         }
         loaded.emplace(std::move(key), std::move(entry));
     }
-    sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) return false;
     rc = SQLITE_OK;
     if (skipped > 0)
@@ -474,26 +691,72 @@ std::filesystem::path ProgressStore::Impl::quarantine() {
     return target;
 }
 
+// The values as saved, read through a connection that writes nothing: for
+// a folder this copy may not write (read-only, a full disk, another copy's).
+// False with `why` when not even that works; the store is empty then.
+bool ProgressStore::Impl::readSavedValues(std::string& why) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        why = "no saved progress";
+        return false;
+    }
+    if (const int version = headerLayout(file); version > kLayoutVersion) {
+        why = "written by a newer version of the game";
+        return false;
+    }
+    // A plain read-only open sees the WAL too, but needs its -shm file; in a
+    // folder where that cannot be made, the file alone is read as it is
+    // (after a clean exit it holds everything).
+    const std::string uris[] = {"file:" + uriPath(file) + "?mode=ro", "file:" + uriPath(file) + "?immutable=1"};
+    int rc = SQLITE_ERROR;
+    for (const std::string& uri : uris) {
+        closeConnection(db);
+        rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) continue;
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, kOpenBusyMillis);
+        bool foreign = false;
+        if (int version = 0; Statement(db, "PRAGMA user_version").readInt(version) == SQLITE_OK && version <= kLayoutVersion &&
+                             loadValues(rc, foreign)) {
+            closeConnection(db);
+            return true;
+        }
+    }
+    why = sqliteMessage(db, rc);
+    closeConnection(db);
+    return false;
+}
+
 void ProgressStore::Impl::goInMemory() {
     onDisk = false;
-    closeConnection(db);
-    beginStmt = upsertStmt = commitStmt = rollbackStmt = nullptr;
+    closeDatabase();
     std::lock_guard lock(dataMutex);
     for (auto* entry : dirty) entry->second.dirty = false;
     dirty.clear();
 }
 
+void ProgressStore::Impl::closeDatabase() {
+    // The statements first: closing the connection finalizes what is left.
+    for (Statement* stmt : {&beginStmt, &upsertStmt, &commitStmt, &rollbackStmt}) *stmt = Statement();
+    closeConnection(db);
+}
+
+void ProgressStore::Impl::setNotice(std::string text) {
+    std::lock_guard lock(noticeMutex);
+    notice = std::move(text);
+}
+
 // [SECTION] saving
 
-void ProgressStore::Impl::save() {
+bool ProgressStore::Impl::save() {
     // Taken before looking at the changes: a save that finds nothing to do
     // must still not return while another thread's save of earlier writes
     // is on its way to the file.
     std::lock_guard saveLock(saveMutex);
-    if (!onDisk.load(std::memory_order_relaxed)) return;
+    if (!onDisk.load(std::memory_order_relaxed)) return false;
     {
         std::lock_guard lock(dataMutex);
-        if (dirty.empty()) return;
+        if (dirty.empty()) return !saveFailing;
         pending.resize(dirty.size());
         for (std::size_t i = 0; i < dirty.size(); ++i) {
             Entry& entry = dirty[i]->second;
@@ -507,15 +770,30 @@ void ProgressStore::Impl::save() {
     }
 
     int rc = SQLITE_OK;
-    if (commit(rc)) {
-        if (saveFailing) log.info("progress store: saving works again");
-        saveFailing = false;
-        return;
+    bool saved = commit(rc);
+    std::string failure;
+    if (!saved) {
+        failure = sqliteMessage(db, rc);  // before the rollback replaces it
+        rollback();
+        // A full disk: fold the WAL back into the file and cut it to nothing
+        // (often all the room a save needs), then try once more.
+        if (mayBeOutOfSpace(rc)) {
+            foldBackWal();
+            saved = commit(rc);
+            if (!saved) rollback();
+        }
     }
-    const std::string failure = sqliteMessage(db, rc);  // before the rollback replaces it
-    if (!sqlite3_get_autocommit(db)) {
-        sqlite3_step(rollbackStmt);
-        sqlite3_reset(rollbackStmt);
+    if (saved) {
+        if (saveFailing) log.info("progress store: saving works again");
+        if (saveFailing) {
+            std::lock_guard lock(noticeMutex);
+            failingNow = false;
+        }
+        saveFailing = false;
+        // However fast the saves come, the WAL stays bounded: past the limit
+        // this thread folds it back itself (a few ms, rarely).
+        if (walPages >= (worker.joinable() ? kWalLimitPages : kCheckpointAfterPages)) foldBackWal();
+        return true;
     }
     {
         // Keep the changes for the next save; keys written again meanwhile
@@ -525,32 +803,59 @@ void ProgressStore::Impl::save() {
     }
     // Said once per run of failures: at fifty saves a second a line each
     // would bury everything else in the log.
-    if (!saveFailing)
+    if (!saveFailing) {
         log.error("progress store: saving to " + file.string() + " failed (" + failure +
                   "); the values stay in memory and the next save tries again");
+        std::lock_guard lock(noticeMutex);
+        failingNow = true;
+        failingSince = std::chrono::steady_clock::now();
+    }
     saveFailing = true;
+    return false;
+}
+
+void ProgressStore::Impl::rollback() {
+    if (!sqlite3_get_autocommit(db)) rollbackStmt.run();
+}
+
+void ProgressStore::Impl::foldBackWal() {
+    // TRUNCATE copies every page back and empties the WAL file. Only one
+    // checkpoint runs at a time, so while the worker's runs this one is
+    // busy at once: it tries again for a little while (no commit can wake
+    // the worker meanwhile, we are the writer), then leaves it to the next
+    // save.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kFoldBackWaitMillis);
+    for (;;) {
+        const int rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        if (rc == SQLITE_OK) {
+            walPages = 0;
+            return;
+        }
+        if ((rc & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() > giveUp) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 bool ProgressStore::Impl::commit(int& rc) {
-    const auto run = [&](sqlite3_stmt* stmt) {
-        rc = sqlite3_step(stmt);
-        sqlite3_reset(stmt);
+    const auto run = [&](Statement& stmt) {
+        rc = stmt.run();
         return rc == SQLITE_DONE;
     };
     if (!run(beginStmt)) return false;
+    sqlite3_stmt* upsert = upsertStmt.get();
     for (const PendingWrite& write : pending) {
         const std::string& key = write.entry->first;
-        sqlite3_bind_text(upsertStmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        sqlite3_bind_int(upsertStmt, 2, static_cast<int>(write.kind));
+        sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_int(upsert, 2, static_cast<int>(write.kind));
         if (write.kind == Kind::Int) {
-            sqlite3_bind_int(upsertStmt, 3, write.number);
-            sqlite3_bind_null(upsertStmt, 4);
+            sqlite3_bind_int(upsert, 3, write.number);
+            sqlite3_bind_null(upsert, 4);
         } else {
-            sqlite3_bind_null(upsertStmt, 3);
-            sqlite3_bind_text(upsertStmt, 4, write.text.data(), static_cast<int>(write.text.size()), SQLITE_STATIC);
+            sqlite3_bind_null(upsert, 3);
+            sqlite3_bind_text(upsert, 4, write.text.data(), static_cast<int>(write.text.size()), SQLITE_STATIC);
         }
         const bool ok = run(upsertStmt);
-        sqlite3_clear_bindings(upsertStmt);
+        sqlite3_clear_bindings(upsert);
         if (!ok) return false;
     }
     return run(commitStmt);
@@ -566,26 +871,29 @@ bool ProgressStore::Impl::commit(int& rc) {
 // the WAL over from its beginning at its next commit, so at the game's pace
 // the file stays near kCheckpointAfterPages. Saves back to back, faster than
 // a checkpoint (a few ms, two fsyncs), never let it catch up: the WAL then
-// grows by a page a save until the saves pause; closing the store folds it
-// in and removes it. We do not cap it with journal_size_limit: truncating a
-// grown WAL happens inside a commit and stalled it for 30 ms.
+// grows by a page a save, until it reaches kWalLimitPages and the saving
+// thread folds it back and truncates it itself (see save()). That costs
+// the one save a few ms, so it waits for a limit the game's own pace never
+// reaches. We do not use journal_size_limit: truncating a grown WAL inside
+// every commit that restarts it stalled that commit for 30 ms.
 
 void ProgressStore::Impl::startCheckpoints() {
     int rc = sqlite3_open_v2(file.c_str(), &checkpointDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     // A connection only learns that the file is in WAL mode from its first
     // read; before that a checkpoint on it silently does nothing.
     if (rc == SQLITE_OK) rc = sqlite3_exec(checkpointDb, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+    // The hook counts the WAL's pages either way; the saving thread folds it
+    // back at the limit even when there is no worker.
+    sqlite3_wal_hook(db, &Impl::walHook, this);
     if (rc != SQLITE_OK) {
         log.warning("progress store: no background checkpoints (" + sqliteMessage(checkpointDb, rc) +
                     "); saves will now and then be slow");
         closeConnection(checkpointDb);
-        sqlite3_wal_autocheckpoint(db, 1000);
         return;
     }
     sqlite3_busy_timeout(checkpointDb, 0);
     // The last connection to close folds the WAL in; that is the main one.
     sqlite3_db_config(checkpointDb, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_wal_hook(db, &Impl::walHook, this);
     worker = std::thread([this] { checkpointLoop(); });
 }
 
@@ -602,7 +910,8 @@ void ProgressStore::Impl::stopCheckpoints() {
 
 int ProgressStore::Impl::walHook(void* self, sqlite3*, const char*, int pages) {
     auto& impl = *static_cast<Impl*>(self);
-    if (pages < kCheckpointAfterPages) return SQLITE_OK;
+    impl.walPages = pages;  // runs inside commit(), under saveMutex
+    if (pages < kCheckpointAfterPages || !impl.worker.joinable()) return SQLITE_OK;
     {
         std::lock_guard lock(impl.workerMutex);
         if (impl.checkpointWanted) return SQLITE_OK;

@@ -4,6 +4,12 @@
 // from memory; a write is visible at once; save() makes every write so far
 // durable in one SQLite transaction. Absent keys read 0 and "".
 // Single reads and writes are safe from a second thread.
+//
+// One copy of the game writes a data folder at a time (it holds
+// progress.lock). Where the folder cannot be written (read only, a full
+// disk, another copy's lock) the saved values are read and played with,
+// and changes stay in memory, with a warning in the log and a notice for
+// the player (savingNotice()).
 #pragma once
 
 #include <cstdint>
@@ -31,9 +37,16 @@ public:
     void setInt(std::string_view key, std::int32_t value);       // visible at once
     std::string getString(std::string_view key) const;           // "" when absent
     void setString(std::string_view key, std::string_view value);
-    void save();                                                 // every write so far becomes durable
+    // Every write so far becomes durable. True when it is (or was already);
+    // false when it could not be written (the writes stay in memory and the
+    // next save tries again) or the store keeps nothing on disk.
+    bool save();
 
     bool persistent() const;                                     // false when running in memory only
+    // For the player, "" while saving works: why progress is not kept (read
+    // only, another copy of the game, a broken folder), or that saves have
+    // failed for more than a few seconds.
+    std::string savingNotice() const;
     static std::filesystem::path defaultDataDir();               // $XDG_DATA_HOME or ~/.local/share, then the game's folder
 
 private:

@@ -1,5 +1,8 @@
 // The windowed game in a real window (under Xvfb in CI): the fixture scene
 // drawn for 120 frames, then its screenshot checked for a real picture.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -360,6 +363,44 @@ TEST_F(Windowed, PointerPressesButtonsAndScreenshotsWorkBetweenFrames) {
     EXPECT_TRUE(pic.load(shot));
     EXPECT_EQ(pic.width, 1280);
     EXPECT_TRUE(engine.log().containsSince(0, "vibrate"));
+}
+
+// While the store cannot keep progress (here a FIFO stands where the file
+// should be) the window shows a notice along the bottom; with a sound
+// store the same spot shows the scene.
+TEST_F(Windowed, ANoticeShowsWhileProgressIsNotBeingSaved) {
+    const auto bandOf = [](bool broken) {
+        const std::filesystem::path data = std::filesystem::temp_directory_path() /
+                                           ("parking_window_notice_" + std::to_string(getpid()) + (broken ? "_broken" : "_sound"));
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        if (broken) {
+            EXPECT_EQ(::mkfifo((data / "progress.db").c_str(), 0600), 0);
+        }
+        eng::Vec3 band{0, 0, 0};
+        {
+            eng::EngineConfig config;
+            config.assetDir = kFixtures / "assets";
+            config.dataDir = data;
+            eng::Engine engine(config);
+            engine.log().setConsole(false);
+            EXPECT_EQ(engine.store().savingNotice().empty(), !broken);
+            engine.loadSceneFile(kFixtures / "window_scene.json");
+            const std::string shot = (data / "shot.png").string();
+            eng::sdl::WindowOptions options = screenshotRun(shot);
+            options.frames = 10;
+            EXPECT_EQ(eng::sdl::runWindowed(engine, options), 0);
+            Picture pic;
+            EXPECT_TRUE(pic.load(shot));
+            if (pic.width == 1280 && pic.height == 720) band = pic.mean(300, 680, 980, 704);
+        }
+        std::filesystem::remove_all(data);
+        return band;
+    };
+    const eng::Vec3 notice = bandOf(true);
+    const eng::Vec3 scene = bandOf(false);
+    EXPECT_GT(difference(notice, scene), 60.0f) << "the notice does not show";
+    EXPECT_GT(notice.x, notice.z + 10) << "no amber text on the band";
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -559,4 +561,223 @@ TEST_F(ProgressStoreTest, SecondThreadWritesWhileTheMainThreadSaves) {
     EXPECT_EQ(store.getInt("carspeed"), kRounds);
     EXPECT_EQ(store.getInt("BuyCash"), kRounds);
     EXPECT_EQ(store.getString("Plumo_Banner_Show"), "false");
+}
+
+// [SECTION] storage that fights back: special files, small and read-only
+// disks, a second copy of the game
+
+namespace {
+
+// In a child process: a mount namespace of its own with a tmpfs of the given
+// options at `at`, so nothing of the machine's mounts changes. False when
+// this process may not mount (not root, or no namespaces here).
+bool mountTmpfs(const fs::path& at, const char* options) {
+    if (::unshare(CLONE_NEWNS) != 0) return false;
+    // Keep our mounts from reaching the parent namespace.
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+    return ::mount("tmpfs", at.c_str(), "tmpfs", 0, options) == 0;
+}
+
+// In a child process: ends it with `code` (the check that failed) unless ok.
+void exitUnless(bool ok, int code) {
+    if (!ok) _exit(code);
+}
+
+}  // namespace
+
+// A FIFO, a folder or a device where the store's files should be: the store
+// neither hangs nor touches them, and runs in memory with one warning.
+TEST_F(ProgressStoreTest, SpecialFilesInPlaceOfTheDatabaseMeanMemoryModeWithOneWarning) {
+    struct Case {
+        const char* what;
+        const char* file;  // which of the three is special
+        void (*make)(const fs::path&);
+    };
+    const Case cases[] = {
+        {"a FIFO", "progress.db", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"a folder", "progress.db", [](const fs::path& p) { fs::create_directory(p); }},
+        {"a device", "progress.db-shm", [](const fs::path& p) { fs::create_symlink("/dev/null", p); }},
+        {"a FIFO", "progress.db-wal", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " at " + c.file);
+        TempDir d;
+        c.make(d.path() / c.file);
+        const auto mark = log.nextSerial();
+        ProgressStore store(d.path(), log);
+        EXPECT_FALSE(store.persistent());
+        store.setInt("EarnedCoins", 5);
+        EXPECT_FALSE(store.save()) << "nothing is reported as saved";
+        EXPECT_EQ(store.getInt("EarnedCoins"), 5);
+        const auto lines = log.linesSince(mark);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].level, LogLevel::Warning);
+        EXPECT_NE(lines[0].text.find(std::string(c.file) + " is " + c.what), std::string::npos) << lines[0].text;
+        EXPECT_NE(store.savingNotice(), "");
+    }
+}
+
+// 512 KB for the whole data folder: the WAL alone would fill it within a
+// hundred saves. The store folds it back and truncates it when the disk is
+// full, so saves go on; when a ballast file takes the last bytes, saves
+// report failure, keep the values and succeed once there is room again.
+// Nothing reported as saved is ever missing. A tmpfs of that size when we
+// may mount one, else a 512 KB file size limit.
+TEST_F(ProgressStoreTest, ASmallDiskKeepsEverySavedCoin) {
+    Child child = Child::start([&](int) {
+        Log childLog;
+        childLog.setConsole(false);
+        const auto check = exitUnless;
+        const bool tmpfs = mountTmpfs(dir.path(), "size=512k");
+        signal(SIGXFSZ, SIG_IGN);
+        if (!tmpfs) {
+            rlimit small{};
+            getrlimit(RLIMIT_FSIZE, &small);
+            small.rlim_cur = 512 * 1024;
+            check(setrlimit(RLIMIT_FSIZE, &small) == 0, 10);
+        }
+        std::int32_t saved = 0;
+        {
+            ProgressStore store(dir.path(), childLog);
+            check(store.persistent(), 11);
+            for (std::int32_t coins = 1; coins <= 3000; ++coins) {
+                store.setInt("EarnedCoins", coins);
+                store.setString("Note", std::string(100 + coins % 50, 'n'));
+                if (store.save()) saved = coins;
+            }
+            check(saved == 3000, 12);  // the log was folded back each time the disk filled
+            check(store.savingNotice().empty(), 13);
+            if (tmpfs) {
+                // A ballast file takes every free byte, also those a fold
+                // back frees, and each save is larger than the one before
+                // (whose WAL space a fold back hands on), until one fails.
+                std::ofstream ballast(dir.path() / "ballast", std::ios::binary);
+                const std::string block(4096, 'b');
+                const auto topUp = [&] {
+                    while (ballast.write(block.data(), static_cast<std::streamsize>(block.size())).flush()) {}
+                    ballast.clear();
+                };
+                std::int32_t coins = saved;
+                bool failed = false;
+                for (int i = 0; i < 100 && !failed; ++i) {
+                    topUp();
+                    store.setInt("EarnedCoins", ++coins);
+                    store.setString("Note", std::string(8192 * (i + 1), 'x'));
+                    if (store.save()) saved = coins;
+                    else failed = true;
+                }
+                check(failed, 14);
+                check(store.getInt("EarnedCoins") == coins, 15);  // kept in memory for the next save
+                {
+                    // What is on disk is exactly what was reported as saved.
+                    ProgressStore peek(dir.path(), childLog);
+                    check(peek.getInt("EarnedCoins") == saved, 16);
+                }
+                check(store.savingNotice().empty(), 17);  // not yet: a moment's failure is no news
+                std::this_thread::sleep_for(std::chrono::milliseconds(3100));
+                check(!store.savingNotice().empty(), 18);  // the player is told
+                ballast.close();
+                fs::remove(dir.path() / "ballast");
+                check(store.save(), 19);
+                saved = coins;
+                check(store.savingNotice().empty(), 20);
+            }
+        }
+        ProgressStore store(dir.path(), childLog);
+        check(store.getInt("EarnedCoins") == saved, 21);
+    });
+    EXPECT_EQ(child.exitCode(), 0);
+}
+
+// Saves back to back, faster than any background checkpoint: the WAL stays
+// near its limit (about 4 MB) instead of growing with every save.
+TEST_F(ProgressStoreTest, TheWalStaysBoundedUnderBackToBackSaves) {
+    ProgressStore store(dir.path(), log);
+    std::uintmax_t largest = 0;
+    for (int i = 0; i < 20000; ++i) {
+        store.setInt("carspeed", i);
+        store.setString("Note", std::to_string(i));
+        ASSERT_TRUE(store.save());
+        if (i % 100 == 0) largest = std::max<std::uintmax_t>(largest, fs::file_size(dir.db().string() + "-wal"));
+    }
+    EXPECT_LT(largest, 6u * 1024 * 1024);
+}
+
+// A second copy of the game on the same folder shows the saved progress but
+// writes nothing, so the first copy's coins are never overwritten by it.
+TEST_F(ProgressStoreTest, ASecondCopyOnTheSameFolderCannotLoseTheFirstCopysCoins) {
+    int toChild[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    Child first = Child::start([&](int fd) {
+        close(toChild[1]);
+        Log childLog;
+        childLog.setConsole(false);
+        ProgressStore store(dir.path(), childLog);
+        store.setInt("EarnedCoins", 10);
+        if (!store.save()) _exit(20);
+        sendInt(fd, 1);  // saved, and holding the folder
+        std::int32_t go = 0;
+        if (!readInt(toChild[0], go)) _exit(21);
+        store.setInt("EarnedCoins", 30);
+        if (!store.save()) _exit(22);
+        sendInt(fd, 2);
+        if (!readInt(toChild[0], go)) _exit(23);
+    });
+    close(toChild[0]);
+    first.waitForFirstNumber();
+    ASSERT_EQ(first.lastRead, 1);
+    {
+        const auto mark = log.nextSerial();
+        ProgressStore second(dir.path(), log);
+        EXPECT_FALSE(second.persistent());
+        EXPECT_EQ(second.getInt("EarnedCoins"), 10);  // the saved progress, to play with
+        EXPECT_EQ(countLines(log, mark, LogLevel::Warning), 1);
+        EXPECT_TRUE(log.containsSince(mark, "another copy of the game is using the data folder " + dir.path().string()));
+        EXPECT_NE(second.savingNotice(), "");
+        second.setInt("EarnedCoins", 20);
+        EXPECT_FALSE(second.save());
+        std::int32_t step = 1;
+        sendInt(toChild[1], step);
+        std::int32_t answer = 0;
+        EXPECT_TRUE(readInt(first.readEnd, answer));
+        EXPECT_EQ(answer, 2);
+        sendInt(toChild[1], step);
+    }
+    EXPECT_EQ(first.exitCode(), 0);
+    close(toChild[1]);
+    ProgressStore store(dir.path(), log);
+    EXPECT_TRUE(store.persistent()) << "the folder is free again";
+    EXPECT_EQ(store.getInt("EarnedCoins"), 30);
+}
+
+// Coins saved before the folder became read-only are read and played with;
+// changes stay in memory, with one warning and a notice for the player.
+TEST_F(ProgressStoreTest, AReadOnlyFolderHoldingSavedCoinsIsReadAndPlayedWith) {
+    Child child = Child::start([&](int) {
+        Log childLog;
+        childLog.setConsole(false);
+        const auto check = exitUnless;
+        const bool tmpfs = mountTmpfs(dir.path(), "size=1m");
+        {
+            ProgressStore store(dir.path(), childLog);
+            store.setInt("EarnedCoins", 90);
+            store.setString("Plane2Available", "true");
+            check(store.save(), 30);
+        }
+        if (tmpfs) check(::mount("tmpfs", dir.path().c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0, 31);
+        else check(::chmod(dir.path().c_str(), 0555) == 0 && ::access(dir.path().c_str(), W_OK) != 0, 32);
+        const auto mark = childLog.nextSerial();
+        ProgressStore store(dir.path(), childLog);
+        check(!store.persistent(), 33);
+        check(store.getInt("EarnedCoins") == 90, 34);
+        check(store.getString("Plane2Available") == "true", 35);
+        check(countLines(childLog, mark, LogLevel::Warning) == 1, 36);
+        check(childLog.containsSince(mark, "changes are kept in memory only"), 37);
+        check(!store.savingNotice().empty(), 38);
+        store.setInt("EarnedCoins", 120);
+        check(!store.save(), 39);
+        check(store.getInt("EarnedCoins") == 120, 40);
+    });
+    EXPECT_EQ(child.exitCode(), 0);
+    ::chmod(dir.path().c_str(), 0755);
 }
