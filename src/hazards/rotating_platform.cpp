@@ -54,6 +54,7 @@ void RotatingPlatform::update() {
     if (auto* collider = gameObject().getComponent<eng::Collider>()) collider->setEnabled(false);
     MainPlayer->setParent(&gameObject());  // keeps its world pose; from now on it turns with the turntable
     animator->setBool(kRotateFlag, true);
+    holding_ = true;
 }
 
 void RotatingPlatform::PlayerMakeActive() {
@@ -66,6 +67,14 @@ void RotatingPlatform::PlayerMakeActive() {
     if (MainPlayer && !MainPlayer->destroyed())
         if (auto* body = MainPlayer->getComponent<eng::Rigidbody>()) body->isKinematic = false;
     IsRotatingPlatform = false;
+    holding_ = false;
+}
+
+void RotatingPlatform::onDestroy() {
+    // Left mid-turn (the level quit or restarted): a flag still set would keep
+    // the parking judge from ever unfreezing the vehicle in the next level,
+    // and only a turntable's first frame clears it, which most levels lack.
+    if (holding_) IsRotatingPlatform = false;
 }
 
 EXPORT_COMPONENT(RotatingPlatform, [](eng::TypeBuilder<RotatingPlatform>& t) {

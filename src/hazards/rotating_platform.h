@@ -28,4 +28,8 @@ public:
     void start() override;    // finds the vehicle, clears the flag
     void update() override;   // re-arm, then the capture test, while the level is played
     void PlayerMakeActive();  // the release; called by the end of the rotation animation
+    void onDestroy() override;  // a turntable that goes while it holds the vehicle clears the flag
+
+private:
+    bool holding_ = false;  // this turntable took the vehicle and has not let it go
 };

@@ -110,6 +110,16 @@ TEST(MovingTurntable, TakesNothingWhileTheLevelIsNotBeingPlayed) {
     EXPECT_TRUE(held(w));
 }
 
+TEST(MovingTurntable, ALevelLeftMidTurnDoesNotLeaveTheFlagSet) {
+    MovingWorld w("turntable.json");
+    w.place("Player", {0, kHeight, 0});
+    w.seconds(1);
+    ASSERT_TRUE(RotatingPlatform::IsRotatingPlatform);
+    w.engine.destroy(w.object("Turntable"));
+    w.frames(1);
+    EXPECT_FALSE(RotatingPlatform::IsRotatingPlatform);
+}
+
 TEST(MovingTurntable, WithoutAnAnimatorItNeverHoldsTheVehicle) {
     MovingWorld w("turntable.json");
     w.engine.destroy(w.component<eng::Animator>(kDeck));
