@@ -11,7 +11,7 @@ namespace eng {
 namespace {
 constexpr std::string_view kSetActive = "GameObject.SetActive";
 
-// "Type.Operation" -> the type and the operation, or a FieldError.
+// "Type.Operation" -> the type and the operation, or a FieldError (at load only).
 std::pair<const ComponentType*, const OperationInfo*> lookupCall(const std::string& call) {
     const auto dot = call.rfind('.');
     if (dot == std::string::npos || dot == 0 || dot + 1 == call.size())
@@ -43,6 +43,8 @@ void FieldValue<ButtonBinding, void>::read(ButtonBinding& v, const nlohmann::jso
     } else {
         const auto [t, op] = lookupCall(v.call);
         type = t;
+        v.type = t;
+        v.operation = op;
         if (op->takesInt && !v.hasArg) throw FieldError("\"" + v.call + "\" needs an \"arg\"");
         if (!op->takesInt && v.hasArg) throw FieldError("\"" + v.call + "\" takes no \"arg\"");
     }
@@ -83,16 +85,18 @@ void Button::run(const ButtonBinding& b) {
         b.target->setActive(b.arg != 0);
         return;
     }
+    if (!b.type || !b.operation) {
+        log.error("button " + objectPath(&gameObject()) + ": \"" + b.call + "\" was not resolved when the scene loaded");
+        return;
+    }
+    Component* c = b.target->getComponent(*b.type);
+    if (!c) {
+        log.error("button " + objectPath(&gameObject()) + ": " + objectPath(b.target) + " has no " + b.type->name);
+        return;
+    }
+    // The operation is the game's code: what it throws is caught and logged here.
     try {
-        const auto [type, op] = lookupCall(b.call);
-        Component* c = b.target->getComponent(*type);
-        if (!c) {
-            log.error("button " + objectPath(&gameObject()) + ": " + objectPath(b.target) + " has no " + type->name);
-            return;
-        }
-        op->call(*c, b.arg);
-    } catch (const FieldError& e) {
-        log.error("button " + objectPath(&gameObject()) + ": " + e.what());
+        b.operation->call(*c, b.arg);
     } catch (const std::exception& e) {
         log.exception("button " + objectPath(&gameObject()) + ": \"" + b.call + "\": " + e.what(), b.target->name());
     }

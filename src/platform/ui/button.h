@@ -8,7 +8,8 @@
 //       { "target": "Panel/Settings", "call": "GameObject.SetActive", "arg": 0 } ] }
 // "call" names a component type and one of its operations; "arg" is given
 // exactly when the operation takes an int. "GameObject.SetActive" (arg 0
-// or 1) switches the target object itself. A wrong name is a load error.
+// or 1) switches the target object itself. A wrong name is a load error:
+// the names are resolved once, when the scene loads, and a press only calls.
 //
 // A press counts only while the button is interactable, enabled and its
 // object active in the hierarchy. The pointer presses a button through
@@ -30,11 +31,17 @@ namespace eng {
 
 class SceneObject;
 
+struct ComponentType;
+struct OperationInfo;
+
+// One click binding, resolved when the scene loads: a press looks nothing up.
 struct ButtonBinding {
     SceneObject* target = nullptr;
-    std::string call;        // "ComponentType.Operation"
-    bool hasArg = false;
-    int arg = 0;
+    std::string call;                          // "ComponentType.Operation", as written
+    bool hasArg = false;                       // "arg" was given
+    int arg = 0;                               // the int the operation takes (0 or 1 for GameObject.SetActive)
+    const ComponentType* type = nullptr;       // the component type called; null for GameObject.SetActive
+    const OperationInfo* operation = nullptr;  // its operation; null for GameObject.SetActive
 };
 
 template <>
@@ -48,8 +55,8 @@ struct FieldValue<ButtonBinding, void> {
 
 class Button : public Component {
 public:
-    bool interactable = true;
-    std::vector<ButtonBinding> onClick;
+    bool interactable = true;                        // takes presses
+    std::vector<ButtonBinding> onClick;              // the scene's bindings, run in order
     // How the renderer tints the button's image: multiplied with the Image colour.
     Color pressedTint{0.78f, 0.78f, 0.78f, 1};
     Color disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
@@ -58,8 +65,8 @@ public:
     // take presses now. A binding whose target is gone logs an error.
     bool press();
     bool canPress() const;                           // interactable, enabled, active in the hierarchy
-    void addListener(std::function<void()> listener);
-    void removeAllListeners();
+    void addListener(std::function<void()> listener);  // runs after the bindings on every press
+    void removeAllListeners();                         // the code's listeners only; the bindings stay
 
     bool pressedLook = false;                        // the pointer is held down on it (drawn darker)
     bool selectedLook = false;                       // the keyboard's selection is on it (drawn with a ring)
@@ -67,8 +74,8 @@ public:
     Rect screenRect() const;                         // bottom-left origin pixels
 
 private:
-    void run(const ButtonBinding& binding);
-    std::vector<std::function<void()>> listeners_;
+    void run(const ButtonBinding& binding);          // one binding; failures are logged, never thrown
+    std::vector<std::function<void()>> listeners_;    // added by code
 };
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
@@ -120,6 +121,29 @@ TEST_F(WidgetsTest, ABindingWhoseTargetIsGoneLogsAndOthersStillRun) {
     button("UI/Panel/Play").press();
     EXPECT_TRUE(engine.log().containsSince(since, "is gone"));
     EXPECT_EQ(receiver().total, 5);
+}
+
+// The scene's names are looked up once, at load; a press only calls. A
+// binding that skipped the load (made in code) is refused with a message.
+TEST_F(WidgetsTest, BindingsAreResolvedAtLoadAndAPressLooksNothingUp) {
+    std::vector<eng::ButtonBinding>& bindings = button("UI/Panel/Play").onClick;
+    ASSERT_EQ(bindings.size(), 2u);
+    for (const eng::ButtonBinding& b : bindings) {
+        ASSERT_NE(b.type, nullptr) << b.call;
+        ASSERT_NE(b.operation, nullptr) << b.call;
+        EXPECT_EQ(b.type->name + "." + b.operation->name, b.call);
+    }
+    EXPECT_EQ(button("UI/Panel/Close").onClick.front().operation, nullptr);  // GameObject.SetActive
+
+    bindings[1].call = "not even a name";  // the text is only for messages now
+    button("UI/Panel/Play").press();
+    EXPECT_EQ(receiver().total, 5);
+
+    const auto since = engine.log().nextSerial();
+    bindings = {eng::ButtonBinding{&at("Receiver"), "WidgetProbe.Hit", false, 0, nullptr, nullptr}};
+    EXPECT_TRUE(button("UI/Panel/Play").press());
+    EXPECT_EQ(receiver().hits, 1);
+    EXPECT_TRUE(engine.log().containsSince(since, "was not resolved when the scene loaded"));
 }
 
 TEST_F(WidgetsTest, PointerTapsPressTheTopMostButtonUnderIt) {
