@@ -4,6 +4,8 @@
 // play, the store links and exit lead.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -117,7 +119,8 @@ TEST(MainMenu, TheFirstAdvertisementsComeAtTwoFourAndFiveSeconds) {
 }
 
 TEST(MainMenu, SoundTwiceReturnsToOnAndEachPressIsSaved) {
-    const auto dir = std::filesystem::temp_directory_path() / "parking_main_menu_sound";
+    // A folder of this process's own: other checkouts may run the same test at once.
+    const auto dir = std::filesystem::temp_directory_path() / ("parking_main_menu_sound_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     {
         MenuWorld w(dir);
