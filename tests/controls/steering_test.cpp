@@ -1,5 +1,6 @@
 // The on-screen wheel (grab, turn, dead zone, clamp, return, drawing), the
 // steering chooser and the in-level steering toggle.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -296,7 +297,7 @@ TEST(SteeringChooser, EachChoiceShowsItsMarkAndWritesItsName) {
 }
 
 TEST(SteeringChooser, WritesTheChoiceWithoutSavingIt) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "parking_controls_chooser";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("parking_controls_chooser_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     {
         eng::resetProgramState();

@@ -1,6 +1,7 @@
 // The showroom's shop on the game's own scene: the first frame, stepping
 // (which ignores ownership), buying, the rewarded-video handshake, leaving
 // either way and the reset.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,7 +19,7 @@ namespace {
 const char* const kOwnershipKeys[] = {"Truck2Avialable", "Truck3Avialable", "Truck4Avialable", "Truck5Avialable"};
 
 std::filesystem::path freshDir(const std::string& name) {
-    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / ("showroom_" + name);
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / ("showroom_" + name + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

@@ -2,6 +2,7 @@
 // small fixture scene (tests/fixtures/rewards/) for the rules, and on the
 // game's own scenes for the real levels, vehicles and paints. The vehicle
 // placement is in tests/controls/placement_test.cpp.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -100,7 +101,7 @@ TEST(Rewards, FirstWinRecordsTheTimeAndPays90CoinsWithTwoStars) {
 }
 
 TEST(Rewards, TheRecordAndTheCoinsAreOnDiskAsSoonAsTheyAreWon) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "parking_rewards_saved";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("parking_rewards_saved_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     {
         RewardsWorld w(kFixtureAssets, dir);
