@@ -2,7 +2,7 @@
 PRESET ?= release
 BUILD  := build/$(PRESET)
 
-.PHONY: deps build play test bench clean
+.PHONY: deps build play test bench check fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -20,6 +20,15 @@ test: build
 
 bench: build
 	@scripts/bench $(BUILD)
+
+# Sanitizer runs (build/asan, build/tsan): not part of `make test`.
+check: deps
+	@scripts/check
+
+# Each fuzz target for FUZZ_SECONDS seconds (build/fuzz, clang): not part of `make test`.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz
 
 clean:
 	rm -rf build
