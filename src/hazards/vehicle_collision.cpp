@@ -1,6 +1,7 @@
 #include "hazards/vehicle_collision.h"
 
 #include "hazards/collision_enabling_script.h"
+#include "hazards/fail_zone.h"
 #include "hazards/hazard_tags.h"
 #include "platform/physics/collider.h"
 #include "platform/core/component_type.h"
@@ -20,7 +21,10 @@ void VehicleCollision::onTriggerEnter(eng::Collider& other) {
     if (IsGameOver || !other.gameObject().compareTag(hazards::kGameOverTag)) return;
     // The canvas may have gone since the first frame; then the failure has nowhere to go.
     if (MainCanvas && !MainCanvas->destroyed())
-        if (CanvasController* flow = MainCanvas->getComponent<CanvasController>()) flow->OnGameOver();
+        if (CanvasController* flow = MainCanvas->getComponent<CanvasController>()) {
+            const FailZone* zone = other.gameObject().getComponent<FailZone>();
+            flow->failBecause(zone ? zone->reason : FailZone::kLeftTheRoad);
+        }
     IsGameOver = true;
 }
 

@@ -53,6 +53,7 @@ void CanvasController::start() {
     GamePlayEnabled = true;
     isPaused = false;
     RespawnWatchVideo = false;
+    FailReason.clear();
     show(pauseMenu, false);
     show(GameOverDialogue, false);
     show(RespawnDialogue, false);
@@ -145,9 +146,20 @@ void CanvasController::OnLevelComplete() {
 }
 
 void CanvasController::OnGameOver() {
+    FailReason.clear();
     GamePlayEnabled = false;
     engine().store().save();
     startRoutine("Respawn", Respawn());
+}
+
+void CanvasController::failBecause(const std::string& reason) {
+    OnGameOver();
+    FailReason = reason;  // the dialogs read it when they open, a moment later
+}
+
+void CanvasController::showFailReason() {
+    for (eng::Text* text : FailReasonTexts)
+        if (text) text->text = FailReason;
 }
 
 void CanvasController::OnGameOverDailog() {
@@ -172,6 +184,7 @@ eng::Routine CanvasController::Respawn() {
     if (IsSuccess) co_return;
     show(pause_btn, false);
     co_await eng::WaitForSeconds{1};
+    showFailReason();
     show(GamePlayGraphics, false);
     show(RespawnDialogue, true);
     if (RespawnWatchVideo) {
@@ -188,6 +201,7 @@ eng::Routine CanvasController::GameOver() {
     if (IsSuccess) co_return;
     show(pause_btn, false);
     co_await eng::WaitForSeconds{0};
+    showFailReason();
     show(GamePlayGraphics, false);
     show(GameOverDialogue, true);
     AdsManager::Instance().showBanner_Medium();
@@ -238,6 +252,8 @@ EXPORT_COMPONENT(CanvasController, [](eng::TypeBuilder<CanvasController>& t) {
     t.field("CurrentLevel", &CanvasController::CurrentLevel);
     t.staticField("RespawnWatchVideo", &CanvasController::RespawnWatchVideo);
     t.field("loading_text", &CanvasController::loading_text);
+    t.field("FailReasonTexts", &CanvasController::FailReasonTexts);
+    t.field("FailReason", &CanvasController::FailReason);
     t.operation("OnPause", &CanvasController::OnPause);
     t.operation("OnResume", &CanvasController::OnResume);
     t.operation("OnRetry", &CanvasController::OnRetry);

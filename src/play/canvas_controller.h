@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/routine.h"
@@ -36,6 +37,8 @@ public:
     int CurrentLevel = 0;                               // the level being played ("level" at level start)
     static bool RespawnWatchVideo;                      // the free continue was offered in this level
     eng::Text* loading_text = nullptr;                  // the loading animation of a video request
+    std::vector<eng::Text*> FailReasonTexts;            // where the failure dialogs say why the level ended
+    std::string FailReason;                             // why the last failure came; empty when nobody said
 
     void OnPause();                // pause button, Back key
     void OnResume();               // resume button of the pause menu
@@ -44,6 +47,7 @@ public:
     void OnLevelChange();          // next-level button: "level" + 1 and the level selection, or scene 0 after 24
     void OnLevelComplete();        // the parking judge: the gauge is full
     void OnGameOver();             // the chances ran out, or a contact that ends the level
+    void failBecause(const std::string& reason);  // OnGameOver with the reason the dialogs show
     void OnGameOverDailog();       // continue declined, or its countdown ran out
     void RespawnButtonfun();       // the free continue
     void WatchVideoButtonfun();    // a rewarded video for a continue
@@ -57,4 +61,5 @@ private:
     eng::Routine ShowSuccessDialog();
     eng::Routine loadingVideo_text();
     void set_loading_text(eng::Text* text, const std::string& value);  // only while its object is shown
+    void showFailReason();  // writes FailReason into FailReasonTexts
 };

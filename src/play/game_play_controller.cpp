@@ -34,6 +34,7 @@ PROGRAM_START(GamePlayController::abc =
 
 namespace {
 constexpr float kParkingTolerance = 1.0f;  // world units from the box centre, in x and in z, bounds included
+constexpr const char* kOutOfChances = "Out of chances";  // the failure dialogs' reason when the hearts run out
 }
 
 void GamePlayController::start() {
@@ -109,7 +110,7 @@ void GamePlayController::update() {
         isSuccess = true;
     }
     if (!isFailed && Chances <= 0) {
-        if (MainCanvas) MainCanvas->OnGameOver();
+        if (MainCanvas) MainCanvas->failBecause(kOutOfChances);
         isFailed = true;
     }
 

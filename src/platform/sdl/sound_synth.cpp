@@ -216,6 +216,22 @@ std::vector<float> engineNote(float seconds) {
     return s;
 }
 
+std::vector<float> hitThud(float seconds) {
+    // A dull body knock: a low thump falling in pitch under a short burst of crunch.
+    auto s = silence(seconds);
+    Noise noise;
+    float crunch = 0;
+    float phase = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = timeOf(i);
+        phase += kTwoPi * (70.0f + 90.0f * std::exp(-t * 25.0f)) / kSampleRate;
+        crunch += 0.3f * (noise.next() - crunch);
+        s[i] = std::sin(phase) * std::exp(-t * 9.0f) + 0.6f * crunch * std::exp(-t * 30.0f);
+    }
+    normalise(s, 0.9f);
+    return s;
+}
+
 }  // namespace
 
 AudioClip synthesise(std::string_view name) {
@@ -235,6 +251,7 @@ AudioClip synthesise(std::string_view name) {
     else if (name == "barrier_gate") clip.samples = barrierGate(seconds);
     else if (name == "turntable") { clip.samples = turntable(seconds); loops = true; }
     else if (name == "rock_fall") clip.samples = rockFall(seconds);
+    else if (name == "hit_thud") clip.samples = hitThud(seconds);
     else if (name == "engine") { clip.samples = engineNote(seconds); loops = true; }
     else if (name == "rotor") { clip.samples = rotor(seconds); loops = true; }
     if (!loops && !clip.samples.empty()) fadeEdges(clip.samples, 0.0f, 0.01f);
