@@ -75,6 +75,7 @@ void Steering::update() {
 }
 
 void Steering::onGUI() {
+    if (!drawWheel) return;
     eng::Overlay& o = engine().overlay();
     const eng::Mat3 saved = o.matrix();
     // The overlay turns clockwise for positive angles, the wheel counts counter-clockwise.
@@ -89,6 +90,7 @@ EXPORT_COMPONENT(Steering, [](eng::TypeBuilder<Steering>& t) {
     t.field("deltaPivot", &Steering::deltaPivot);
     t.field("wheelFreeSpeed", &Steering::wheelFreeSpeed);
     t.field("wheelTexture", &Steering::wheelTexture);
+    t.field("drawWheel", &Steering::drawWheel);
     t.field("wheelAngle", &Steering::wheelAngle);
     t.field("wheelBeingHeld", &Steering::wheelBeingHeld);
     t.field("wheelPosition", &Steering::wheelPosition);

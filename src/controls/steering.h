@@ -18,6 +18,7 @@ public:
     eng::Vec2 deltaPivot{0, 0};               // added to the square's centre to give the drawing pivot
     float wheelFreeSpeed = 200;               // degrees per second back to the centre
     std::string wheelTexture = "steering_wheel";  // overlay texture of the wheel
+    bool drawWheel = true;                    // false: tracks the finger only, the dashboard's wheel is the one drawn
 
     // State, readable by scripts.
     float wheelAngle = 0;                     // degrees; positive counter-clockwise (left)
@@ -29,7 +30,7 @@ public:
 
     void start() override;   // lays the wheel out from the screen size
     void update() override;  // grab, turn, release, return to centre
-    void onGUI() override;   // draws the wheel turned, while the level is on screen
+    void onGUI() override;   // draws the wheel turned, while the level is on screen and drawWheel holds
 
 private:
     float pointerAngle(eng::Vec2 pointer) const;  // 0..180 degrees between straight up and the pointer

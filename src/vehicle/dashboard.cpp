@@ -34,7 +34,11 @@ float Dashboard::tiltSteer() const {
 
 void Dashboard::showSteering(const SteeringSwitches& switches) {
     const bool arrows = !switches.accelerometer && !switches.wheelWidget;
-    if (steeringWheel) steeringWheel->visible = switches.wheelWidget;
+    // Under tilt the wheel still shows the steering, but only the wheel scheme lets a finger turn it.
+    if (steeringWheel) {
+        steeringWheel->visible = switches.wheelWidget || switches.accelerometer;
+        steeringWheel->interactive = switches.wheelWidget;
+    }
     if (leftButton) leftButton->visible = arrows;
     if (rightButton) rightButton->visible = arrows;
 }

@@ -30,11 +30,15 @@ float SteeringWheel::input() const { return std::clamp(-angle_ / maximumAngle, -
 
 void SteeringWheel::setAngle(float degrees) { angle_ = std::clamp(degrees, -maximumAngle, maximumAngle); }
 
+void SteeringWheel::showSteer(float steer) { shownSteer_ = std::clamp(steer, -1.0f, 1.0f); }
+
+float SteeringWheel::drawnAngle() const { return held_ ? angle_ : -shownSteer_ * maximumAngle; }
+
 void SteeringWheel::update() {
     const eng::Input& in = engine().input();
     const float h = static_cast<float>(engine().screenHeight());
     const eng::Vec2 p = in.pointerPosition();
-    if (!visible) {
+    if (!visible || !interactive) {
         held_ = false;
     } else if (!held_) {
         if (in.pointerPressed(0) && pixelRect().contains({p.x, h - p.y})) {
@@ -59,7 +63,7 @@ void SteeringWheel::onGUI() {
     const eng::Rect r = pixelRect();
     const eng::Mat3 saved = o.matrix();
     // The overlay turns clockwise for positive angles; the wheel counts counter-clockwise.
-    o.rotateAroundPivot(-angle_, r.center());
+    o.rotateAroundPivot(-drawnAngle(), r.center());
     o.drawTexture(r, "steering_wheel", held_ ? eng::Color{1, 1, 1, 0.9f} : eng::Color{1, 1, 1, 0.6f});
     o.setMatrix(saved);
 }
@@ -67,6 +71,7 @@ void SteeringWheel::onGUI() {
 void SteeringWheel::onDisable() {
     held_ = false;
     angle_ = 0;
+    shownSteer_ = 0;
 }
 
 }  // namespace vehicle
@@ -78,4 +83,5 @@ EXPORT_COMPONENT(SteeringWheel, [](eng::TypeBuilder<SteeringWheel>& t) {
     t.field("returnSpeed", &SteeringWheel::returnSpeed);
     t.field("deadZone", &SteeringWheel::deadZone);
     t.field("visible", &SteeringWheel::visible);
+    t.field("interactive", &SteeringWheel::interactive);
 });

@@ -17,6 +17,7 @@
 #include "vehicle/dashboard.h"
 #include "vehicle/driver_controls.h"
 #include "vehicle/raycast_vehicle.h"
+#include "vehicle/steering_wheel.h"
 #include "vehicle/shared_controls.h"
 #include "vehicle/vehicle_lights.h"
 
@@ -162,6 +163,7 @@ void VehicleController::readControls() {
         if (!controls::showroomSelectScreen) inputs_.throttle = std::max(inputs_.throttle, unit(showroomDriveThrottle));
     }
     steerTarget_ = drive_.steer;
+    if (activeDashboard_ && activeDashboard_->steeringWheel) activeDashboard_->steeringWheel->showSteer(drive_.steer);
 }
 
 void VehicleController::drive(float dt) {

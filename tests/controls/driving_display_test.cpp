@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "controls/change_steer_type.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/ui_input.h"
 #include "play/canvas_controller.h"
 #include "vehicle/camera_manager.h"
+#include "vehicle/shared_controls.h"
 #include "vehicle/steering_wheel.h"
 #include "vehicle/touch_control.h"
 #include "vehicle/vehicle_controller.h"
@@ -110,17 +112,15 @@ TEST(DrivingDisplay, TheToggleSwitchesTheVehicleBetweenWheelAndArrows) {
     EXPECT_TRUE(world.car().useSteeringWheel);
 }
 
-TEST(DrivingDisplay, TheWheelThePlayerSeesAndTheOneThatSteersShareTheSquare) {
+TEST(DrivingDisplay, OneWheelIsDrawnWhereItsInputIsAndTurnsWithTheDrag) {
     DisplayWorld world;
     Steering& seen = world.component<Steering>(kControls + "Steering");
     auto& steers = world.component<vehicle::SteeringWheel>(kControls + "Dashboard/Wheel");
     const auto drawn = world.drawn("steering_wheel");
-    ASSERT_EQ(drawn.size(), 2u);
-    for (const eng::OverlayCall& call : drawn) {
-        EXPECT_NEAR(call.rect.x, seen.wheelPosition.x, 0.5f);
-        EXPECT_NEAR(call.rect.y, seen.wheelPosition.y, 0.5f);
-        EXPECT_NEAR(call.rect.width, seen.wheelPosition.width, 0.5f);
-    }
+    ASSERT_EQ(drawn.size(), 1u);  // the dashboard's wheel alone
+    EXPECT_NEAR(drawn[0].rect.x, seen.wheelPosition.x, 0.5f);
+    EXPECT_NEAR(drawn[0].rect.y, seen.wheelPosition.y, 0.5f);
+    EXPECT_NEAR(drawn[0].rect.width, seen.wheelPosition.width, 0.5f);
     // From the top of the square's middle round to its right: clockwise for both.
     const eng::Vec2 middle = seen.wheelCenter + eng::Vec2{0.3f * seen.wheelPosition.width, 0};
     world.input().pointerDown(0, middle + eng::Vec2{0, 80});
@@ -129,7 +129,38 @@ TEST(DrivingDisplay, TheWheelThePlayerSeesAndTheOneThatSteersShareTheSquare) {
     world.frames(20);
     EXPECT_LT(seen.wheelAngle, -40);
     EXPECT_LT(steers.angle(), -80);
+    EXPECT_FLOAT_EQ(steers.drawnAngle(), steers.angle());  // held: drawn at the finger's angle
     EXPECT_GT(world.car().steerInput(), 0.1f);  // turned right
+}
+
+TEST(DrivingDisplay, TheDrawnWheelTurnsWithEverySteeringSource) {
+    struct Case {
+        const char* source;
+        std::function<void(DisplayWorld&)> steerRight;
+    };
+    const Case cases[] = {
+        {"keyboard", [](DisplayWorld& w) { w.input().setAxisOverride("Horizontal", 1); }},
+        {"held drive input (pad, script)", [](DisplayWorld& w) { w.input().setDrive({0, 0, 0, 0.5f}); }},
+        {"tilt", [](DisplayWorld& w) {
+             vehicle::controls::steeringScheme = "Tilt";
+             w.input().setAcceleration({0.6f, 0, -0.8f});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        DisplayWorld world;
+        auto& wheel = world.component<vehicle::SteeringWheel>(kControls + "Dashboard/Wheel");
+        c.steerRight(world);
+        world.frames(10);
+        const auto drawn = world.drawn("steering_wheel");
+        ASSERT_EQ(drawn.size(), 1u);
+        EXPECT_FALSE(wheel.held());
+        EXPECT_FLOAT_EQ(wheel.angle(), 0);              // nothing turned the widget's own input
+        EXPECT_LT(wheel.drawnAngle(), -100);            // drawn turned right (clockwise)
+        EXPECT_NE(drawn[0].matrix, eng::Mat3{1.0f});
+        EXPECT_GT(world.car().steerInput(), 0.3f);
+    }
+    vehicle::controls::steeringScheme = "Steering";
 }
 
 TEST(DrivingDisplay, DraggingTheMiddleOfTheScreenOrbitsTheFollowCamera) {
