@@ -1,16 +1,60 @@
+// [SECTION] Class-level members and the accessor
+// [SECTION] Creation, start-up and the per-frame mirror
+// [SECTION] Banners
+// [SECTION] Full-screen advertisements
+// [SECTION] Rewarded videos and their outcome
+// [SECTION] Making the ad objects
+// [SECTION] Network A's events
 #include "ads/ads_manager.h"
+
+#include <utility>
+
+#include <fmt/format.h>
 
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
-#include "platform/device/log.h"
 #include "platform/core/program_start.h"
-#include "platform/store/progress_store.h"
 #include "platform/core/scene_object.h"
+#include "platform/device/log.h"
+#include "platform/sdk/outside_services.h"
+#include "platform/sdk/sdk_error.h"
+#include "platform/store/progress_store.h"
+
+using eng::sdk::AdPosition;
+using eng::sdk::AdRequest;
+using eng::sdk::AdSize;
+using eng::sdk::SdkError;
+using eng::sdk::ShowResult;
+
+// [SECTION] Class-level members and the accessor
 
 AdsManager* AdsManager::_instance = nullptr;
-std::string AdsManager::isPlumo_Banner_Show = "false";
+eng::SharedString AdsManager::isPlumo_Banner_Show{"false"};
 PROGRAM_START(AdsManager::_instance = nullptr);
 PROGRAM_START(AdsManager::isPlumo_Banner_Show = "false");
+
+namespace {
+constexpr const char* kVideoPlacement = "video";
+constexpr const char* kRewardedPlacement = "rewardedVideo";
+
+// A reward amount as the network's own text gives it: 1, 2.5, no trailing zeros.
+std::string amountText(double amount) { return fmt::format("{}", amount); }
+}  // namespace
+
+// Writes the trace line of an operation reached from outside the manager;
+// the operations it calls on itself stay quiet.
+class AdsManager::Trace {
+public:
+    Trace(AdsManager& m, const char* operation) : m_(m) {
+        if (m_.depth_++ == 0) m_.engine().log().info(std::string("AdsManager.") + operation);
+    }
+    ~Trace() { --m_.depth_; }
+    Trace(const Trace&) = delete;
+    Trace& operator=(const Trace&) = delete;
+
+private:
+    AdsManager& m_;
+};
 
 AdsManager& AdsManager::Instance() {
     if (_instance) return *_instance;
@@ -32,6 +76,29 @@ AdsManager& AdsManager::Instance() {
     return *_instance;
 }
 
+template <class F>
+void AdsManager::sdkCall(F&& calls) {
+    try {
+        calls();
+    } catch (const std::exception& e) {
+        engine().log().exception(e.what(), gameObject().name());
+    }
+}
+
+template <class F>
+auto AdsManager::guarded(F&& handler) {
+    return [alive = std::weak_ptr<int>(alive_), handler = std::forward<F>(handler)](auto&&... args) {
+        if (!alive.expired()) handler(std::forward<decltype(args)>(args)...);
+    };
+}
+
+eng::sdk::AdNetworkA& AdsManager::networkA() { return engine().outside().adNetworkA(); }
+eng::sdk::AdNetworkB& AdsManager::networkB() { return engine().outside().adNetworkB(); }
+
+bool AdsManager::adsRemoved() const { return engine().store().getInt("Removeads") != 0; }
+
+// [SECTION] Creation, start-up and the per-frame mirror
+
 void AdsManager::awake() {
     eng::ProgressStore& store = engine().store();
     if (store.getInt("Removeads") != 1) {
@@ -52,6 +119,10 @@ void AdsManager::awake() {
 void AdsManager::start() {
     // A duplicate is gone at the end of its first frame and does nothing before.
     if (_instance != this) return;
+    sdkCall([this] {
+        if (Test_Ads) Plumo_app_Id = networkA().testIds().application;
+        networkA().initialize(Plumo_app_Id);
+    });
     eng::ProgressStore& store = engine().store();
     if (store.getInt("firsttime") == 0) {
         store.setString("Plumo_Banner_Show", "false");
@@ -63,13 +134,16 @@ void AdsManager::start() {
     InitializePlumoInterstitial();
     InitializeBannerMedium();
     Inilize_Vexa();
+    // Network A's rewarded video is not prepared here: nothing asks for it at start-up.
 }
 
 void AdsManager::update() {
     if (_instance != this) return;
     eng::ProgressStore& store = engine().store();
-    if (store.getString("Plumo_Banner_Show") != isPlumo_Banner_Show) {
-        store.setString("Plumo_Banner_Show", isPlumo_Banner_Show);
+    // One whole copy of the switch, whatever the remote settings' thread does meanwhile.
+    const std::string remote = isPlumo_Banner_Show.get();
+    if (store.getString("Plumo_Banner_Show") != remote) {
+        store.setString("Plumo_Banner_Show", remote);
         store.save();
     }
 }
@@ -78,54 +152,281 @@ void AdsManager::onDestroy() {
     if (_instance == this) _instance = nullptr;
 }
 
-bool AdsManager::adsRemoved() const { return engine().store().getInt("Removeads") != 0; }
-
-void AdsManager::say(const char* operation) const { engine().log().info(std::string("AdsManager.") + operation); }
+// [SECTION] Banners
 
 void AdsManager::showBanner() {
     if (adsRemoved()) return;
-    say("showBanner");
+    Trace trace(*this, "showBanner");
+    sdkCall([this] {
+        if (engine().store().getString("Plumo_Banner_Show") != "true") return;
+        if (!bannerView) throw SdkError("AdsManager: there is no top banner view");
+        bannerView->show();
+    });
 }
 
-void AdsManager::hideBanner() { say("hideBanner"); }
+void AdsManager::hideBanner() {
+    Trace trace(*this, "hideBanner");
+    sdkCall([this] {
+        if (!bannerView) throw SdkError("AdsManager: there is no top banner view");
+        bannerView->hide();
+    });
+}
 
 void AdsManager::showBanner_Medium() {
     if (adsRemoved()) return;
-    say("showBanner_Medium");
+    Trace trace(*this, "showBanner_Medium");
+    sdkCall([this] {
+        if (!bannerViewMedium) throw SdkError("AdsManager: there is no medium rectangle view");
+        bannerViewMedium->show();
+    });
 }
 
-void AdsManager::hideBanner_Medium() { say("hideBanner_Medium"); }
+void AdsManager::hideBanner_Medium() {
+    Trace trace(*this, "hideBanner_Medium");
+    sdkCall([this] {
+        if (!bannerViewMedium) throw SdkError("AdsManager: there is no medium rectangle view");
+        bannerViewMedium->hide();
+        bannerViewMedium->destroy();
+        InitializeBannerMedium();
+    });
+}
+
+// [SECTION] Full-screen advertisements
 
 void AdsManager::ShowInterstitial() {
     if (adsRemoved()) return;
-    say("ShowInterstitial");
+    Trace trace(*this, "ShowInterstitial");
+    sdkCall([this] {
+        if (!interstitial) throw SdkError("AdsManager: there is no interstitial");
+        if (interstitial->isLoaded()) interstitial->show();
+    });
 }
 
-void AdsManager::HidePlumoInterstitial() { say("HidePlumoInterstitial"); }
+void AdsManager::HidePlumoInterstitial() {
+    Trace trace(*this, "HidePlumoInterstitial");
+    sdkCall([this] {
+        if (!interstitial) throw SdkError("AdsManager: there is no interstitial");
+        interstitial->destroy();
+    });
+}
+
+void AdsManager::ShowVexa_intertial() {
+    if (adsRemoved()) return;
+    Trace trace(*this, "ShowVexa_intertial");
+    sdkCall([this] {
+        if (networkB().isReady(kVideoPlacement)) networkB().show();
+    });
+}
 
 void AdsManager::GameExit() {
     if (adsRemoved()) return;
-    say("GameExit");
+    Trace trace(*this, "GameExit");
+    sdkCall([this] {
+        if (networkB().isReady(kVideoPlacement)) {
+            networkB().show();
+        } else if (interstitial && interstitial->isLoaded()) {
+            interstitial->show();
+        }
+    });
 }
 
 void AdsManager::Game_OverAndCompleteAndPause() {
     if (adsRemoved()) return;
-    say("Game_OverAndCompleteAndPause");
+    Trace trace(*this, "Game_OverAndCompleteAndPause");
+    sdkCall([this] {
+        if (interstitial && interstitial->isLoaded()) {
+            interstitial->show();
+        } else if (networkB().isReady(kVideoPlacement)) {
+            networkB().show();
+        }
+    });
 }
 
-void AdsManager::RewardedAds_Vexa() { say("RewardedAds_Vexa"); }
-void AdsManager::RateUS() { say("RateUS"); }
-void AdsManager::ShareURL() { say("ShareURL"); }
-void AdsManager::InitializeBanner() { say("InitializeBanner"); }
-void AdsManager::InitializePlumoInterstitial() { say("InitializePlumoInterstitial"); }
-void AdsManager::InitializeBannerMedium() { say("InitializeBannerMedium"); }
+// [SECTION] Rewarded videos and their outcome
+
+void AdsManager::RewardedAds_Vexa() {
+    Trace trace(*this, "RewardedAds_Vexa");
+    sdkCall([this] {
+        if (networkB().isReady(kRewardedPlacement)) {
+            eng::sdk::ShowOptions options;
+            options.resultCallback = guarded([this](ShowResult result) { HandleShowResult(result); });
+            networkB().show(kRewardedPlacement, options);
+        } else {
+            skipLevel_failed();
+        }
+    });
+}
+
+void AdsManager::HandleShowResult(ShowResult result) {
+    eng::Log& log = engine().log();
+    switch (result) {
+        case ShowResult::Failed:
+            log.error("The ad failed to be shown.");
+            skipLevel_failed();
+            break;
+        case ShowResult::Skipped:
+            log.info("The ad was skipped before reaching the end.");
+            break;
+        case ShowResult::Finished:
+            log.info("The ad was successfully shown.");
+            skipLevel_Sucessful();
+            break;
+    }
+}
+
+void AdsManager::skipLevel_Sucessful() {
+    // The scene loaded now decides, not the one that asked for the video.
+    eng::ProgressStore& store = engine().store();
+    const int scene = engine().activeSceneIndex();
+    if (scene == 1) store.setInt("BuyCash", 1);
+    else if (scene == 3) store.setInt("watchVideo", 1);
+    store.save();
+}
+
+void AdsManager::skipLevel_failed() {
+    // Gameplay hears nothing of a failure; the showroom does.
+    eng::ProgressStore& store = engine().store();
+    if (engine().activeSceneIndex() == 1) store.setInt("BuyCash", 2);
+    store.save();
+}
+
+void AdsManager::RewardedAds_Plumo() {
+    Trace trace(*this, "RewardedAds_Plumo");
+    sdkCall([this] {
+        if (!rewardBasedVideo) throw SdkError("AdsManager: network A's rewarded video has not been requested");
+        if (rewardBasedVideo->isLoaded()) {
+            rewardBasedVideo->show();
+        } else {
+            RequestRewardBasedVideo();
+            skipLevel_failed();
+        }
+    });
+}
+
+void AdsManager::Show_plumo_rewardBasedVideo() {
+    Trace trace(*this, "Show_plumo_rewardBasedVideo");
+    sdkCall([this] {
+        if (!rewardBasedVideo) throw SdkError("AdsManager: network A's rewarded video has not been requested");
+        if (rewardBasedVideo->isLoaded()) rewardBasedVideo->show();
+        else RequestRewardBasedVideo();
+    });
+}
+
+void AdsManager::RequestRewardBasedVideo() {
+    Trace trace(*this, "RequestRewardBasedVideo");
+    sdkCall([this] {
+        rewardBasedVideo = &networkA().rewardBasedVideo();
+        if (!rewardedSubscribed_) {
+            rewardedSubscribed_ = true;
+            eng::sdk::RewardBasedVideoAd& v = *rewardBasedVideo;
+            v.OnAdLoaded.subscribe(guarded([this] { HandleRewardBasedVideoLoaded(); }));
+            v.OnAdFailedToLoad.subscribe(guarded([this](const std::string& m) { HandleRewardBasedVideoFailedToLoad(m); }));
+            v.OnAdOpening.subscribe(guarded([this] { HandleRewardBasedVideoOpened(); }));
+            v.OnAdStarted.subscribe(guarded([this] { HandleRewardBasedVideoStarted(); }));
+            v.OnAdRewarded.subscribe(guarded([this](const std::string& t, double a) { HandleRewardBasedVideoRewarded(t, a); }));
+            v.OnAdClosed.subscribe(guarded([this] { HandleRewardBasedVideoClosed(); }));
+            v.OnAdLeavingApplication.subscribe(guarded([this] { HandleRewardBasedVideoLeftApplication(); }));
+        }
+        // The request carries no options; loading the video is left to the network.
+        [[maybe_unused]] const AdRequest request;
+    });
+}
+
+// [SECTION] Making the ad objects
+
+void AdsManager::InitializeBanner() {
+    Trace trace(*this, "InitializeBanner");
+    sdkCall([this] {
+        if (Test_Ads) PlumoBanner = networkA().testIds().banner;
+        // A replaced view is destroyed first, so no forgotten banner stays on the screen.
+        if (auto old = std::exchange(bannerView, nullptr)) old->destroy();
+        bannerView = networkA().createBanner(PlumoBanner, AdSize::Banner, AdPosition::Top);
+        bannerView->loadAd(AdRequest{});
+        bannerView->hide();
+    });
+}
+
+void AdsManager::InitializeBannerMedium() {
+    Trace trace(*this, "InitializeBannerMedium");
+    sdkCall([this] {
+        if (Test_Ads) PlumoBannerMedium = networkA().testIds().banner;
+        if (auto old = std::exchange(bannerViewMedium, nullptr)) old->destroy();
+        bannerViewMedium = networkA().createBanner(PlumoBannerMedium, AdSize::MediumRectangle, AdPosition::BottomLeft);
+        bannerViewMedium->loadAd(AdRequest{});
+        bannerViewMedium->hide();
+    });
+}
+
+void AdsManager::InitializePlumoInterstitial() {
+    Trace trace(*this, "InitializePlumoInterstitial");
+    sdkCall([this] {
+        if (Test_Ads) PlumoInterital = networkA().testIds().interstitial;
+        if (auto old = std::exchange(interstitial, nullptr)) old->destroy();
+        interstitial = networkA().createInterstitial(PlumoInterital);
+        interstitial->OnAdLoaded.subscribe(guarded([this] { HandleOnAdLoaded(); }));
+        interstitial->OnAdFailedToLoad.subscribe(guarded([this](const std::string& m) { HandleOnAdFailedToLoad(m); }));
+        interstitial->OnAdOpening.subscribe(guarded([this] { HandleOnAdOpened(); }));
+        interstitial->OnAdClosed.subscribe(guarded([this] { HandleOnAdClosed(); }));
+        interstitial->loadAd(AdRequest{});
+    });
+}
 
 void AdsManager::Inilize_Vexa() {
     if (adsRemoved()) return;
-    say("Inilize_Vexa");
+    Trace trace(*this, "Inilize_Vexa");
+    sdkCall([this] { networkB().initialize(VexaId); });
 }
 
+// [SECTION] Network A's events
+
+void AdsManager::HandleOnAdLoaded() { engine().log().info("HandleAdLoaded event received"); }
+
+void AdsManager::HandleOnAdFailedToLoad(const std::string& message) {
+    engine().log().info("HandleFailedToReceiveAd event received with message: " + message);
+}
+
+void AdsManager::HandleOnAdOpened() { engine().log().info("HandleAdOpened event received"); }
+
+void AdsManager::HandleOnAdClosed() {
+    engine().log().info("HandleAdClosed event received");
+    InitializePlumoInterstitial();
+}
+
+void AdsManager::HandleRewardBasedVideoLoaded() { engine().log().info("HandleRewardBasedVideoLoaded event received"); }
+
+void AdsManager::HandleRewardBasedVideoFailedToLoad(const std::string& message) {
+    engine().log().info("HandleRewardBasedVideoFailedToLoad event received with message: " + message);
+}
+
+void AdsManager::HandleRewardBasedVideoOpened() { engine().log().info("HandleRewardBasedVideoOpened event received"); }
+
+void AdsManager::HandleRewardBasedVideoStarted() { engine().log().info("HandleRewardBasedVideoStarted event received"); }
+
+void AdsManager::HandleRewardBasedVideoRewarded(const std::string& type, double amount) {
+    engine().log().info("HandleRewardBasedVideoRewarded event received for " + amountText(amount) + " " + type);
+}
+
+void AdsManager::HandleRewardBasedVideoClosed() {
+    engine().log().info("HandleRewardBasedVideoClosed event received");
+    RequestRewardBasedVideo();
+    skipLevel_Sucessful();  // whether or not the reward event came
+}
+
+void AdsManager::HandleRewardBasedVideoLeftApplication() {
+    engine().log().info("HandleRewardBasedVideoLeftApplication event received");
+}
+
+void AdsManager::RateUS() { Trace trace(*this, "RateUS"); }
+void AdsManager::ShareURL() { Trace trace(*this, "ShareURL"); }
+
 EXPORT_COMPONENT(AdsManager, [](eng::TypeBuilder<AdsManager>& t) {
+    t.field("isDebugLog", &AdsManager::isDebugLog);
+    t.field("Plumo_app_Id", &AdsManager::Plumo_app_Id);
+    t.field("PlumoBanner", &AdsManager::PlumoBanner);
+    t.field("PlumoBannerMedium", &AdsManager::PlumoBannerMedium);
+    t.field("PlumoInterital", &AdsManager::PlumoInterital);
+    t.field("VexaId", &AdsManager::VexaId);
+    t.field("Test_Ads", &AdsManager::Test_Ads);
     t.staticField("isPlumo_Banner_Show", &AdsManager::isPlumo_Banner_Show);
     t.operation("showBanner", &AdsManager::showBanner);
     t.operation("hideBanner", &AdsManager::hideBanner);
@@ -133,13 +434,17 @@ EXPORT_COMPONENT(AdsManager, [](eng::TypeBuilder<AdsManager>& t) {
     t.operation("hideBanner_Medium", &AdsManager::hideBanner_Medium);
     t.operation("ShowInterstitial", &AdsManager::ShowInterstitial);
     t.operation("HidePlumoInterstitial", &AdsManager::HidePlumoInterstitial);
+    t.operation("ShowVexa_intertial", &AdsManager::ShowVexa_intertial);
     t.operation("GameExit", &AdsManager::GameExit);
     t.operation("Game_OverAndCompleteAndPause", &AdsManager::Game_OverAndCompleteAndPause);
     t.operation("RewardedAds_Vexa", &AdsManager::RewardedAds_Vexa);
+    t.operation("RewardedAds_Plumo", &AdsManager::RewardedAds_Plumo);
+    t.operation("Show_plumo_rewardBasedVideo", &AdsManager::Show_plumo_rewardBasedVideo);
     t.operation("RateUS", &AdsManager::RateUS);
     t.operation("ShareURL", &AdsManager::ShareURL);
     t.operation("InitializeBanner", &AdsManager::InitializeBanner);
     t.operation("InitializePlumoInterstitial", &AdsManager::InitializePlumoInterstitial);
     t.operation("InitializeBannerMedium", &AdsManager::InitializeBannerMedium);
     t.operation("Inilize_Vexa", &AdsManager::Inilize_Vexa);
+    t.operation("RequestRewardBasedVideo", &AdsManager::RequestRewardBasedVideo);
 });

@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/store/progress_store.h"
 #include "platform/render/rendering.h"
+#include "platform/sdk/outside_services.h"
 #include "platform/sdl/window_app.h"
 #include "platform/ui/key_navigation.h"
 #include "platform/ui/ui_input.h"
@@ -180,7 +181,11 @@ int runProgram(const CommandLine& o, std::ostream& out, std::ostream& err) {
     config.screenHeight = o.height;
     eng::Engine engine(config);
 
-    if (o.quality) engine.rendering().setQualityLevel(*o.quality);
+    if (o.quality) {
+        engine.rendering().setQualityLevel(*o.quality);
+        // The scenes' Device_Spec picks the quality from the API level: the stand-in reports the one that keeps this choice.
+        engine.outside().desktopAndroid().setChosenQuality(*o.quality);
+    }
 
     // With a script, no scene loads unless asked: the script sets up the store first.
     int scene = -1;

@@ -23,6 +23,7 @@
 #include "platform/device/resources.h"
 #include "platform/core/scene_file.h"
 #include "platform/core/text_file.h"
+#include "platform/sdk/outside_services.h"
 
 namespace eng {
 
@@ -81,6 +82,11 @@ Engine& Engine::current() {
 }
 
 bool Engine::exists() { return currentEngine != nullptr; }
+
+sdk::OutsideServices& Engine::outside() {
+    if (!outside_) outside_ = std::make_unique<sdk::OutsideServices>(sdk::readSdkSettings(assetDir_ / "settings.json", *log_), *log_);
+    return *outside_;
+}
 
 void Engine::setScreenSize(int width, int height) {
     screenWidth_ = std::max(1, width);
@@ -502,6 +508,9 @@ void Engine::runFrame(float unscaledDeltaTime) {
     time_.unscaledTime_ += unscaledDeltaTime;
     time_.deltaTime_ = unscaledDeltaTime * time_.timeScale_;
     time_.time_ += time_.deltaTime_;
+
+    // What the outside services said since the last frame reaches the game before any of its code runs.
+    if (outside_) outside_->deliverEvents(time_.unscaledTime_);
 
     // First-frame calls for components that have not started. A start may
     // enable other components, anywhere in the list: they start in this pass

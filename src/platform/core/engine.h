@@ -30,6 +30,9 @@ class PhysicsWorld;
 class ProgressStore;
 class Rendering;
 class Resources;
+namespace sdk {
+class OutsideServices;
+}
 
 struct EngineConfig {
     std::filesystem::path assetDir;        // holds scenes/, materials/ ...; empty: the built-in asset folder
@@ -68,6 +71,7 @@ public:
     Device& device() { return *device_; }
     ProgressStore& store() { return *store_; }
     Log& log() { return *log_; }
+    sdk::OutsideServices& outside();     // ad networks, API level...: made from settings.json in the asset folder on first use
     const std::filesystem::path& assetDir() const { return assetDir_; }
     int screenWidth() const { return screenWidth_; }     // pixels
     int screenHeight() const { return screenHeight_; }
@@ -180,6 +184,7 @@ private:
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<Device> device_;
     std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<sdk::OutsideServices> outside_;  // made on first use
     FrameBackend* backend_ = nullptr;
 
     std::vector<std::string> buildOrder_;        // scene files, by build index

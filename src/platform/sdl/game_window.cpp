@@ -22,6 +22,7 @@
 #include "platform/device/log.h"
 #include "platform/ui/recording_overlay.h"
 #include "platform/render/rendering.h"
+#include "platform/sdk/outside_services.h"
 #include "platform/sdl/imgui_overlay.h"
 #include "platform/sdl/scene_gather.h"
 #include "platform/sdl/sdl_audio.h"
@@ -112,6 +113,7 @@ bool GameWindow::open(const WindowOptions& options) {
     engine_.setFrameBackend(this);
     const std::string rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     log.info("window " + std::to_string(width_) + "x" + std::to_string(height_) + ", " + rendererName);
+    engine_.outside().desktopAndroid().setGraphicsRenderer(rendererName);  // the API level the desktop reports follows it
     // Nobody chose a quality yet (no --quality, no saved choice): suit the machine.
     Rendering& look = engine_.rendering();
     if (look.qualityVersion() == 0) {

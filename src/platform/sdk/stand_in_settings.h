@@ -1,0 +1,16 @@
+// How a stand-in ad network behaves, from the settings file: how long a
+// load takes, whether ads fill, how long a full-screen ad stays before it
+// can be closed, and how long a rewarded video runs.
+#pragma once
+
+namespace eng::sdk {
+
+struct StandInSettings {
+    double loadSeconds = 0.5;        // from a load call to its loaded or failed event (game clock)
+    bool fill = true;                // false: every load fails with "No fill"
+    double closeAfterSeconds = 3;    // an interstitial's close control appears after this
+    double rewardedSeconds = 10;     // a rewarded video's length; the reward comes at its end
+    double skipAfterSeconds = 2;     // a rewarded video's skip control appears after this
+};
+
+}  // namespace eng::sdk
