@@ -185,6 +185,8 @@ int runProgram(const CommandLine& o, std::ostream& out, std::ostream& err) {
         engine.rendering().setQualityLevel(*o.quality);
         // The scenes' Device_Spec picks the quality from the API level: the stand-in reports the one that keeps this choice.
         engine.outside().desktopAndroid().setChosenQuality(*o.quality);
+    } else if (const auto chosen = engine.outside().settings().graphicsQuality) {
+        engine.rendering().setQualityLevel(*chosen);  // the player's choice in the settings file
     }
 
     // With a script, no scene loads unless asked: the script sets up the store first.
