@@ -140,6 +140,7 @@ TEST(ShowroomShop, ARewardedVideoPaysFiftyCoinsOnceAndAFailureOnlySaysSo) {
         ShowroomWorld w(dir);
         w.engine.store().setInt("EarnedCoins", 100);
         w.open();
+        w.seconds(1);  // ad network B has its rewarded video ready: the click shows it, the outcome below is the test's
         const auto mark = w.engine.log().nextSerial();
         w.click(std::string(kControls) + "/FreeCoins");
         bool asked = false;
