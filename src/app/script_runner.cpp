@@ -12,6 +12,8 @@
 // [SECTION] The command table and the run
 #include "app/script_runner.h"
 
+#include <map>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -30,6 +32,7 @@
 #include "platform/ui/button.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
+#include "platform/sdk/outside_services.h"
 #include "platform/core/field_value.h"
 #include "platform/device/input.h"
 #include "platform/device/log.h"
@@ -362,6 +365,7 @@ struct ScriptRunner::Impl {
     void owe(const Line& l, long long frames) {
         framesOwed = frames;
         framesLine = l.number;
+        frameMark = engine.log().nextSerial();  // expect no log looks from here
     }
 
     // [SECTION] Finding objects, components and fields
@@ -761,6 +765,7 @@ struct ScriptRunner::Impl {
 
     void cmdExpect(const Line& l) {
         if (l.size() < 2) throw UsageError();
+        if (expectAdsOrLogs(l)) return;
         const std::string& what = l[1];
         if (what == "store") {
             if (l.size() < 6 || (l[2] != "int" && l[2] != "string")) throw UsageError();
@@ -866,6 +871,85 @@ struct ScriptRunner::Impl {
         engine.setScreenSize(w, h);
     }
 
+    // [SECTION] Commands: the stand-in ad networks and the log
+
+    std::uint64_t frameMark = 0;                      // where the last frame command began, in the log
+    std::map<std::string, std::uint64_t> logMarks;    // mark NAME
+
+    void cmdAds(const Line& l) {
+        eng::sdk::OutsideServices& services = engine.outside();
+        if (l.size() == 3 && (l[1] == "fill" || l[1] == "errors")) {
+            if (l[2] != "on" && l[2] != "off") throw UsageError();
+            const bool on = l[2] == "on";
+            if (l[1] == "fill") services.setFill(on);
+            else services.setRaiseErrors(on);
+            return;
+        }
+        static const std::map<std::string, eng::sdk::AdAction> kActions{{"finish", eng::sdk::AdAction::Finish},
+                                                                         {"skip", eng::sdk::AdAction::Skip},
+                                                                         {"fail", eng::sdk::AdAction::Fail},
+                                                                         {"close", eng::sdk::AdAction::Close}};
+        const auto action = l.size() == 2 ? kActions.find(l[1]) : kActions.end();
+        if (action == kActions.end()) throw UsageError();
+        // The network answers on its own thread: the ad's end reaches the game in the next frame.
+        if (!services.act(action->second)) throw ScriptError("no advertisement covers the screen");
+    }
+
+    void cmdMark(const Line& l) {
+        if (l.size() != 2) throw UsageError();
+        logMarks[l[1]] = engine.log().nextSerial();
+    }
+
+    // expect ad WHICH shown|hidden, expect no log TEXT [since NAME], expect log order A B ...;
+    // false for the other expectations.
+    bool expectAdsOrLogs(const Line& l) {
+        if (l[1] == "ad") {
+            if (l.size() != 4 || (l[3] != "shown" && l[3] != "hidden")) throw UsageError();
+            const eng::sdk::AdScreen screen = engine.outside().screen();
+            bool shown = false;
+            if (l[2] == "top" || l[2] == "medium") {
+                const auto size = l[2] == "top" ? eng::sdk::AdSize::Banner : eng::sdk::AdSize::MediumRectangle;
+                for (const auto& b : screen.banners) shown |= b.size == size;
+            } else if (l[2] == "interstitial" || l[2] == "rewarded") {
+                const bool rewarded = screen.fullScreen && screen.fullScreen->kind == eng::sdk::FullScreenKind::RewardedVideo;
+                shown = screen.fullScreen && (l[2] == "rewarded") == rewarded;
+            } else {
+                throw UsageError();
+            }
+            result(l, shown == (l[3] == "shown"), shown ? "it is shown" : "it is hidden");
+            return true;
+        }
+        if (l[1] == "no") {
+            if (l.size() < 4 || l[2] != "log") throw UsageError();
+            std::uint64_t from = frameMark;
+            std::string wanted;
+            if (l.size() == 6 && l[4] == "since") {
+                const auto mark = logMarks.find(l[5]);
+                if (mark == logMarks.end()) throw ScriptError("no mark '" + l[5] + "'");
+                from = mark->second;
+                wanted = l[3];
+            } else {
+                wanted = text(l, 3);
+            }
+            std::string found;
+            for (const eng::LogLine& line : engine.log().linesSince(from))
+                if (found.empty() && line.text.find(wanted) != std::string::npos) found = line.text;
+            result(l, found.empty(), "logged: " + found);
+            return true;
+        }
+        if (l[1] == "log" && l.size() >= 4 && l[2] == "order") {
+            std::size_t next = 3;
+            std::string missing;
+            for (const eng::LogLine& line : engine.log().linesSince(logMark))
+                if (next < l.size() && line.text.find(l[next]) != std::string::npos) ++next;
+            if (next < l.size()) missing = l[next];
+            logMark = engine.log().nextSerial();
+            result(l, missing.empty(), "no \"" + missing + "\" after the lines before it");
+            return true;
+        }
+        return false;
+    }
+
     // [SECTION] The command table and the run
 
     void runLine(const Line& l);  // after the command table
@@ -918,10 +1002,13 @@ const ScriptRunner::Impl::Command ScriptRunner::Impl::kCommands[] = {
     {"expect", &Impl::cmdExpect,
      "expect store int|string KEY OP VALUE | expect active OBJECT true|false | expect text OBJECT OP TEXT | "
      "expect field [OBJECT] Type.field OP VALUE | expect static Type.field OP VALUE | expect log TEXT | "
+     "expect log order TEXT TEXT ... | expect no log TEXT [since MARK] | expect ad top|medium|interstitial|rewarded shown|hidden | "
      "expect position OBJECT X Y Z [TOLERANCE] | expect scene INDEX|NAME | expect quit"},
     {"autoplay", &Impl::cmdAutoplay, "autoplay"},
     {"screenshot", &Impl::cmdScreenshot, "screenshot FILE"},
     {"screen", &Impl::cmdScreen, "screen WIDTH HEIGHT"},
+    {"ads", &Impl::cmdAds, "ads fill on|off | ads errors on|off | ads finish|skip|fail|close"},
+    {"mark", &Impl::cmdMark, "mark NAME"},
 };
 
 void ScriptRunner::Impl::runLine(const Line& l) {

@@ -187,6 +187,7 @@ void GameWindow::frame(float deltaTime) {
     SDL_GL_GetDrawableSize(window_, &width_, &height_);
     engine_.setScreenSize(width_, height_);
     syncAudioSources(engine_);
+    adOverlay_.takeInput(engine_, width_, height_);  // a full-screen ad keeps the pointer and keys from the game
     dispatchPointerToButtons(engine_);
     dispatchKeysToButtons(engine_);
     engine_.runFrame(deltaTime);
@@ -246,6 +247,7 @@ void GameWindow::drawStatistics() {
 
 void GameWindow::endOverlay(Engine& engine) {
     if (auto* overlay = dynamic_cast<ImGuiOverlay*>(&engine.overlay())) overlay->setDrawList(nullptr);
+    adOverlay_.draw(engine, *painter_, *ImGui::GetForegroundDrawList(), width_, height_);
     drawStatistics();
     drawSavingNotice(engine, *painter_, *ImGui::GetForegroundDrawList(), width_, height_);
     ImGui::Render();

@@ -15,6 +15,7 @@
 #include <SDL.h>
 
 #include "platform/core/engine.h"
+#include "platform/sdl/ad_overlay.h"
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/render_list.h"
 #include "platform/sdl/window_app.h"
@@ -62,6 +63,7 @@ private:
     bool imguiReady_ = false;
     bool videoStarted_ = false;
     GlRenderer renderer_;
+    AdOverlay adOverlay_;                     // the stand-in ad networks' banners and full-screen ads
     RenderList list_;
     std::unique_ptr<UiPainter> painter_;
     std::unique_ptr<SdlInput> input_;
