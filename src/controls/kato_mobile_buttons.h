@@ -22,6 +22,7 @@ public:
     void RearCameraEnable();     // in reverse only: shows or hides the rear view
     void ChangeCamera();         // the camera manager's next view
     void start() override;       // back to drive, except in the showroom
+    void update() override;      // the C key steps the camera like the CAM button, while the level is played
 
     // The rear view the button toggles. Nothing in the game hands one over.
     void setRearCamera(eng::SceneObject* camera) { RearCamera = camera; }
