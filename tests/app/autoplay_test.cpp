@@ -49,12 +49,19 @@ TEST_P(AutoplayCourses, WinsWithoutLosingAChance) {
     EXPECT_EQ(GamePlayController::TargetsReached, GamePlayController::RequiredTargets);
 }
 
+// Test names such as Level3Vehicle5.
+std::string courseName(const ::testing::TestParamInfo<std::tuple<int, int>>& test) {
+    return "Level" + std::to_string(std::get<0>(test.param)) + "Vehicle" + std::to_string(std::get<1>(test.param));
+}
+
 INSTANTIATE_TEST_SUITE_P(LevelsOneToThree, AutoplayCourses,
                          ::testing::Combine(::testing::Values(1, 2, 3), ::testing::Values(1, 2, 3, 4, 5)),
-                         [](const auto& test) {
-                             return "Level" + std::to_string(std::get<0>(test.param)) + "Vehicle" +
-                                    std::to_string(std::get<1>(test.param));
-                         });
+                         courseName);
+
+// The later courses, where the ideas of the earlier ones come back together.
+INSTANTIATE_TEST_SUITE_P(LevelsFourteenOn, AutoplayCourses,
+                         ::testing::Combine(::testing::Values(14, 15, 16, 17, 18), ::testing::Values(1, 2, 3, 4, 5)),
+                         courseName);
 
 class AutoplayScript : public ::testing::Test {
 protected:
