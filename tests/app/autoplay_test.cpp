@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(LevelsOneToThree, AutoplayCourses,
 
 // The later courses, where the ideas of the earlier ones come back together.
 INSTANTIATE_TEST_SUITE_P(LevelsFourteenOn, AutoplayCourses,
-                         ::testing::Combine(::testing::Values(14, 15, 16, 17, 18), ::testing::Values(1, 2, 3, 4, 5)),
+                         ::testing::Combine(::testing::Values(14, 15, 16, 17, 18, 19, 20), ::testing::Values(1, 2, 3, 4, 5)),
                          courseName);
 
 class AutoplayScript : public ::testing::Test {
