@@ -22,7 +22,8 @@ public:
     std::string name;              // the file's name, e.g. "car_body 1"
     Color color{1, 1, 1, 1};
     // A pattern painted over the colour, drawn by the renderer: "" (none),
-    // "stripes" (road markings), "checker", "chevron", "grid", "dots".
+    // "stripes" (road markings), "checker", "chevron", "grid", "dots",
+    // "slabs" (paving), "shadow" (a soft dark patch fading to its rim).
     std::string pattern;
     Color patternColor{1, 1, 1, 1};
     float patternScale = 1;        // repeats per unit

@@ -3,7 +3,9 @@
 //
 // Six quality levels, 0 "Very Low" to 5 "Ultra"; each says how the
 // renderer spends its time (resolution, shadows, anti-aliasing). The
-// default level is 5. Headless runs keep the values and draw nothing.
+// default level is 5; a window opened before anyone chose a level picks one
+// for the machine (startQualityFor in sdl/game_window.h). Headless runs keep
+// the values and draw nothing.
 #pragma once
 
 #include <array>
@@ -32,16 +34,24 @@ struct QualityLevel {
     float shadowDistance;    // shadows end this far from the camera
     int antiAliasing;        // samples per pixel: 0 (off), 2, 4, 8
     bool fog;                // fog is drawn (when the scene asks for it)
+    int shadowFilter = 1;    // shadow-map reads per pixel: 1 (hard edge), 4 (bilinear), 9 (soft 3 x 3)
 };
 
+// Each level down is a real saving on a software rasteriser, where every
+// pixel costs CPU time: Ultra pays for 4x multisampling and soft shadow
+// edges; Very High halves the samples; High drops multisampling; Medium,
+// the default of such machines, keeps full resolution and smoothed
+// shadows from a small map; Low drops the sun shadows and draws fewer
+// pixels; Very Low draws a quarter of them and no fog. Every level keeps the
+// cars' contact shadows (they are part of the cars).
 inline constexpr int kQualityLevelCount = 6;
 inline constexpr std::array<QualityLevel, kQualityLevelCount> kQualityLevels{{
-    {"Very Low", 0.5f, false, 0, 0, 0, false},
-    {"Low", 0.75f, false, 0, 0, 0, true},
-    {"Medium", 1.0f, true, 1024, 40, 0, true},
-    {"High", 1.0f, true, 2048, 70, 2, true},
-    {"Very High", 1.0f, true, 2048, 100, 4, true},
-    {"Ultra", 1.0f, true, 4096, 150, 8, true},
+    {"Very Low", 0.5f, false, 0, 0, 0, false, 1},
+    {"Low", 0.75f, false, 0, 0, 0, true, 1},
+    {"Medium", 1.0f, true, 1024, 40, 0, true, 4},
+    {"High", 1.0f, true, 2048, 60, 0, true, 4},
+    {"Very High", 1.0f, true, 2048, 80, 2, true, 4},
+    {"Ultra", 1.0f, true, 2048, 100, 4, true, 9},
 }};
 
 class Rendering {

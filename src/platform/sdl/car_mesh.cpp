@@ -203,11 +203,11 @@ void finish(MeshData& mesh) {
 
 // The lower body: a cross-section of seven points, counter-clockwise seen
 // from the front: sill, shoulder and bonnet edge on each side, the crown.
-Grid lowerBody(const BodyStyle& s) {
+Grid lowerBody(const BodyStyle& s, int count) {
     Grid g;
     const float wheelEdges[] = {s.frontWheelZ - s.wheelRadius - 0.035f, s.frontWheelZ + s.wheelRadius + 0.035f,
                                 s.rearWheelZ - s.wheelRadius - 0.035f, s.rearWheelZ + s.wheelRadius + 0.035f};
-    for (float z : stations(s, 0, s.length, 56, {wheelEdges[0], wheelEdges[1], wheelEdges[2], wheelEdges[3]})) {
+    for (float z : stations(s, 0, s.length, count, {wheelEdges[0], wheelEdges[1], wheelEdges[2], wheelEdges[3]})) {
         const float top = lerpAlong(s.shoulder, z);
         const float bottom = std::min(bottomAt(s, z), top - 0.02f);
         const float hw = halfWidth(s, z);
@@ -223,9 +223,9 @@ Grid lowerBody(const BodyStyle& s) {
 
 // A band round the greenhouse between the belt and the roof line, over z in [from, to];
 // `grow` widens it (the pillars sit just outside the glass).
-Grid greenhouse(const BodyStyle& s, float from, float to, float grow, float lift) {
+Grid greenhouse(const BodyStyle& s, float from, float to, float grow, float lift, int count = 14) {
     Grid g;
-    for (float z : stations(s, from, to, 24, {s.roofRearZ, s.roofFrontZ})) {
+    for (float z : stations(s, from, to, count, {s.roofRearZ, s.roofFrontZ})) {
         const float hwBelt = halfWidth(s, z) - 0.06f + grow;
         const float hwRoof = halfWidth(s, z) - s.roofInset + grow;
         const float top = std::max(roofLineAt(s, z) + lift, s.beltY + 0.01f);
@@ -243,10 +243,10 @@ void addClosed(MeshData& mesh, const Grid& g) {
 }
 
 // The thin roof panel over the glass, following the roof line a little past its ends.
-Grid roofPanel(const BodyStyle& s) {
+Grid roofPanel(const BodyStyle& s, int count) {
     Grid g;
     const float from = s.roofRearZ - 0.08f, to = s.roofFrontZ + 0.08f;
-    for (float z : stations(s, from, to, 12, {s.roofRearZ, s.roofFrontZ})) {
+    for (float z : stations(s, from, to, count, {s.roofRearZ, s.roofFrontZ})) {
         const float hw = halfWidth(s, z) - s.roofInset + 0.015f;
         const float y = roofLineAt(s, z);
         g.push_back({{hw, y - 0.05f, z}, {hw, y - 0.015f, z}, {hw - 0.06f, y, z}, {-(hw - 0.06f), y, z},
@@ -262,31 +262,32 @@ Vec3 carBodyStyleSize(CarStyle style) {
     return {s.width, s.height, s.length};
 }
 
-MeshData buildCarBody(CarStyle style) {
+MeshData buildCarBody(CarStyle style, CarDetail detail) {
     const BodyStyle& s = styles()[static_cast<std::size_t>(style)];
+    const bool near = detail == CarDetail::Near;
     MeshData mesh;
-    addClosed(mesh, lowerBody(s));
-    addClosed(mesh, roofPanel(s));
+    addClosed(mesh, lowerBody(s, near ? 34 : 12));
+    addClosed(mesh, roofPanel(s, near ? 8 : 2));
     // Pillars: the windscreen's and rear window's sides are painted, and a
     // post stands between the side windows.
     auto slopeSides = [&](float from, float to) {
-        const Grid g = greenhouse(s, from, to, 0.012f, 0);
+        const Grid g = greenhouse(s, from, to, 0.012f, 0, near ? 14 : 2);
         // Only the two side bands (points 1-2 and 3-4) of the section.
         sweep(mesh, g, false, [](int, int i) { return i == 1 || i == 3; });
     };
     slopeSides(s.roofFrontZ, s.screenZ);
     slopeSides(s.rearGlassZ, s.roofRearZ);
     const float post = s.roofRearZ + (s.roofFrontZ - s.roofRearZ) * 0.45f;
-    addClosed(mesh, greenhouse(s, post - 0.06f, post + 0.06f, 0.014f, 0));
+    addClosed(mesh, greenhouse(s, post - 0.06f, post + 0.06f, 0.014f, 0, 1));
     normalise(mesh, s);
     finish(mesh);
     return mesh;
 }
 
-MeshData buildCarGlass(CarStyle style) {
+MeshData buildCarGlass(CarStyle style, CarDetail detail) {
     const BodyStyle& s = styles()[static_cast<std::size_t>(style)];
     MeshData mesh;
-    addClosed(mesh, greenhouse(s, s.rearGlassZ, s.screenZ, 0, -0.02f));  // its top stays under the roof panel
+    addClosed(mesh, greenhouse(s, s.rearGlassZ, s.screenZ, 0, -0.02f, detail == CarDetail::Near ? 14 : 3));  // its top stays under the roof panel
     normalise(mesh, s);
     finish(mesh);
     return mesh;
@@ -331,15 +332,16 @@ void addBoxAt(MeshData& mesh, Vec3 centre, Vec3 half, float angle) {
 
 }  // namespace
 
-MeshData buildTyre() {
+MeshData buildTyre(CarDetail detail) {
+    const bool near = detail == CarDetail::Near;
     MeshData mesh;
     // Half a tyre's section, in units of the wheel: tread, rounded shoulders, flat walls.
     const std::vector<Vec2> profile{{0.5f, 0.33f}, {0.5f, 0.42f}, {0.47f, 0.475f}, {0.40f, 0.5f}, {-0.40f, 0.5f},
                                     {-0.47f, 0.475f}, {-0.5f, 0.42f}, {-0.5f, 0.33f}};
-    sweepAll(mesh, (revolve(profile, 28)), true);
+    sweepAll(mesh, revolve(profile, near ? 18 : 10), true);
     // A dark disc across the middle: what shows between the spokes.
     const std::vector<Vec2> disc{{0.02f, 0.0f}, {0.02f, 0.34f}, {-0.02f, 0.34f}, {-0.02f, 0.0f}};
-    sweepAll(mesh, (revolve(disc, 20)), true);
+    sweepAll(mesh, revolve(disc, near ? 12 : 6), true);
     finish(mesh);
     return mesh;
 }
@@ -347,9 +349,9 @@ MeshData buildTyre() {
 MeshData buildRim() {
     MeshData mesh;
     const std::vector<Vec2> lip{{0.45f, 0.43f}, {0.45f, 0.5f}, {-0.45f, 0.5f}, {-0.45f, 0.43f}};
-    sweepAll(mesh, (revolve(lip, 24)), true);
+    sweepAll(mesh, revolve(lip, 16), true);
     const std::vector<Vec2> hub{{0.4f, 0.0f}, {0.4f, 0.09f}, {0.3f, 0.12f}, {-0.3f, 0.12f}, {-0.4f, 0.09f}, {-0.4f, 0.0f}};
-    sweepAll(mesh, (revolve(hub, 16)), true);
+    sweepAll(mesh, revolve(hub, 10), true);
     for (int k = 0; k < 5; ++k)
         addBoxAt(mesh, {0, 0.28f, 0}, {0.3f, 0.17f, 0.045f}, 2 * kPi * static_cast<float>(k) / 5);
     finish(mesh);

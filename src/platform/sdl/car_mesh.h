@@ -21,12 +21,16 @@ namespace eng::sdl {
 enum class CarStyle { Compact, Sports, Supercar, Muscle, Coupe };
 inline constexpr int kCarStyleCount = 5;
 
+// How finely a part is cut: Near for the cars around the camera, Far (about
+// a third of the triangles) for those farther away and for shadow maps.
+enum class CarDetail { Near, Far };
+
 // The body shell's painted parts (lower body, roof, pillars) in the unit box.
-MeshData buildCarBody(CarStyle style);
+MeshData buildCarBody(CarStyle style, CarDetail detail = CarDetail::Near);
 // The windows of the same body, in the same unit box.
-MeshData buildCarGlass(CarStyle style);
+MeshData buildCarGlass(CarStyle style, CarDetail detail = CarDetail::Near);
 // A tyre with a dark disc across its middle (behind the rim's spokes).
-MeshData buildTyre();
+MeshData buildTyre(CarDetail detail = CarDetail::Near);
 // A rim: outer lip, hub and five spokes.
 MeshData buildRim();
 

@@ -19,7 +19,8 @@ namespace {
 
 // [SECTION] Shaders
 
-constexpr const char* kLitVertex = R"(#version 330 core
+// The lit vertex program's body; the variant's defines go in front (see litDefines).
+constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -36,46 +37,65 @@ layout(location = 12) in vec4 iPatternColor;
 layout(location = 13) in vec4 iEmission;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
+// Only what the variant reads is passed on, and what is one value per
+// instance goes flat: a software rasteriser sets up every smooth varying of
+// every triangle on the thread that issues the draws.
 out vec3 vWorld;
 out vec3 vNormal;
+#if LOCAL_SPACE
 out vec3 vLocal;
 out vec3 vLocalNormal;
-out vec4 vColor;
-out vec4 vParams;
-out vec4 vPatternColor;
-out vec4 vEmission;
+#endif
+flat out vec4 vColor;
+flat out vec4 vParams;
+flat out vec4 vPatternColor;
+flat out vec4 vEmission;
+#if SHADOW_TAPS > 0
 out vec4 vLight;
+#endif
 void main() {
     vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+#if LOCAL_SPACE
     // Pattern space: world units along the object's own axes, so patterns ride with moving things.
     vec3 d = world.xyz - iModel3.xyz;
     vLocal = vec3(dot(d, normalize(iModel0.xyz)), dot(d, normalize(iModel1.xyz)), dot(d, normalize(iModel2.xyz)));
+#if PATTERN == 7
+    vLocalNormal = aPosition;  // the soft patch fades by the mesh's own coordinates
+#else
     vLocalNormal = aNormal;
+#endif
+#endif
     vColor = iColor;
     vParams = iParams;
     vPatternColor = iPatternColor;
     vEmission = iEmission;
+#if SHADOW_TAPS > 0
     vLight = uLightViewProjection * world;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
 // The lit fragment program's body. Its variants come from the defines put in
 // front: PATTERN (0 none, 1 stripes, 2 checker, 3 chevron, 4 grid, 5 dots,
-// 6 paving slabs), SHADOW_TAPS (0, 1, 4, 9), FOG_MODE (0 off, 1 linear,
+// 6 paving slabs, 7 a soft dark patch: a car's contact shadow), SHADOW_TAPS (0, 1, 4, 9), FOG_MODE (0 off, 1 linear,
 // 2 exponential, 3 squared exponential) and SHINY (sky reflections).
 constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
+#if LOCAL_SPACE
 in vec3 vLocal;
 in vec3 vLocalNormal;
-in vec4 vColor;
-in vec4 vParams;
-in vec4 vPatternColor;
-in vec4 vEmission;
+#endif
+flat in vec4 vColor;
+flat in vec4 vParams;
+flat in vec4 vPatternColor;
+flat in vec4 vEmission;
+#if SHADOW_TAPS > 0
 in vec4 vLight;
+#endif
 out vec4 fragColor;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
@@ -174,6 +194,11 @@ float shadowAt(vec3 n, vec3 toSun) {
 #endif
 
 void main() {
+#if PATTERN == 7
+    // Full in the middle of the box, fading to nothing at its rim; no light.
+    vec2 rim = max(abs(vLocalNormal.xz) * 2.0 - vec2(0.5), 0.0) / 0.5;
+    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(0.0, 1.0, length(rim))));
+#else
     vec3 n = normalize(vNormal);
     vec3 base = vColor.rgb;
 #if PATTERN == 6
@@ -222,6 +247,7 @@ void main() {
     colour = mix(uFogColor, colour, f);
 #endif
     fragColor = vec4(colour, vColor.a);
+#endif
 }
 )";
 
@@ -271,13 +297,19 @@ void main() {
 }
 )";
 
-// The lit fragment program for a variant: the defines, then the shared body.
-std::string litSource(int variant) {
+// The defines of a lit variant, for both of its programs.
+std::string litDefines(int variant) {
     const int taps[] = {0, 1, 4, 9};
-    return "#version 330 core\n#define PATTERN " + std::to_string(variant & 7) + "\n#define SHADOW_TAPS " +
-           std::to_string(taps[(variant >> 3) & 3]) + "\n#define FOG_MODE " + std::to_string((variant >> 5) & 3) +
-           "\n#define SHINY " + std::to_string((variant >> 7) & 1) + "\n" + kLitFragment;
+    const int pattern = variant & 7;
+    const bool local = (pattern >= 1 && pattern <= 5) || pattern == 7;
+    return "#version 330 core\n#define PATTERN " + std::to_string(pattern) + "\n#define LOCAL_SPACE " +
+           std::to_string(local ? 1 : 0) + "\n#define SHADOW_TAPS " + std::to_string(taps[(variant >> 3) & 3]) +
+           "\n#define FOG_MODE " + std::to_string((variant >> 5) & 3) + "\n#define SHINY " +
+           std::to_string((variant >> 7) & 1) + "\n";
 }
+
+std::string litVertexSource(int variant) { return litDefines(variant) + kLitVertex; }
+std::string litSource(int variant) { return litDefines(variant) + kLitFragment; }
 
 Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
 
@@ -298,14 +330,14 @@ RenderQuality RenderQuality::of(const QualityLevel& level) {
     q.msaaSamples = std::max(1, level.antiAliasing);
     q.shadowMapSize = level.shadows ? level.shadowMapSize : 0;
     q.shadowDistance = level.shadowDistance;
-    q.shadowTaps = level.shadowMapSize >= 4096 ? 9 : level.shadowMapSize >= 2048 ? 4 : 1;
+    q.shadowTaps = level.shadowFilter >= 9 ? 9 : level.shadowFilter >= 4 ? 4 : 1;
     q.fog = level.fog;
     return q;
 }
 
 bool GlRenderer::init(std::string& error) {
     auto plain = std::make_unique<GlProgram>();
-    if (!plain->load(kLitVertex, litSource(0), error)) return false;
+    if (!plain->load(litVertexSource(0), litSource(0), error)) return false;
     litPrograms_[0] = std::move(plain);
     if (!depthProgram_.load(kDepthVertex, kDepthFragment, error)) return false;
     if (!skyProgram_.load(kSkyVertex, kSkyFragment, error)) return false;
@@ -338,18 +370,31 @@ void GlRenderer::shutdown() {
     presented_ = false;
 }
 
-const MeshData& GlRenderer::meshData(MeshPrimitive shape) {
-    static const std::array<MeshData, kMeshPrimitiveCount> meshes = [] {
-        std::array<MeshData, kMeshPrimitiveCount> all;
-        for (int i = 0; i < kMeshPrimitiveCount; ++i) all[i] = buildMesh(static_cast<MeshPrimitive>(i));
+namespace {
+
+// Every shape's mesh (far: its far cut), built once on first use.
+const MeshData& cachedMesh(MeshPrimitive shape, bool far) {
+    static const std::array<std::array<MeshData, kMeshPrimitiveCount>, 2> meshes = [] {
+        std::array<std::array<MeshData, kMeshPrimitiveCount>, 2> all;
+        for (int i = 0; i < kMeshPrimitiveCount; ++i) {
+            all[0][i] = buildMesh(static_cast<MeshPrimitive>(i));
+            all[1][i] = buildFarMesh(static_cast<MeshPrimitive>(i));
+        }
         return all;
     }();
-    return meshes[static_cast<std::size_t>(shape)];
+    return meshes[far ? 1 : 0][static_cast<std::size_t>(shape)];
 }
 
+}  // namespace
+
+const MeshData& GlRenderer::meshData(MeshPrimitive shape) { return cachedMesh(shape, false); }
+const MeshData& GlRenderer::farMeshData(MeshPrimitive shape) { return cachedMesh(shape, true); }
+
 void GlRenderer::uploadMeshes() {
-    for (int i = 0; i < kMeshPrimitiveCount; ++i) {
-        const MeshData& data = meshData(static_cast<MeshPrimitive>(i));
+    for (int i = 0; i < 2 * kMeshPrimitiveCount; ++i) {
+        const auto shape = static_cast<MeshPrimitive>(i % kMeshPrimitiveCount);
+        const MeshData& data = i < kMeshPrimitiveCount ? meshData(shape) : farMeshData(shape);
+        if (data.vertices.empty()) continue;
         GpuMesh& m = meshes_[static_cast<std::size_t>(i)];
         glGenVertexArrays(1, &m.vao);
         glBindVertexArray(m.vao);
@@ -471,7 +516,8 @@ bool GlRenderer::visible(const CameraDesc& camera, const DrawItem& item) {
     return intersects(f, item.world, mesh.boundsMin, mesh.boundsMax);
 }
 
-void GlRenderer::buildRuns(const RenderList& list, const Frustum* cull, bool shadowPass, std::vector<Run>& runs) {
+void GlRenderer::buildRuns(const RenderList& list, const Frustum* cull, const Vec3* eye, std::vector<Run>& runs) {
+    const bool shadowPass = eye == nullptr;
     runs.clear();
     order_.clear();
     const auto& items = list.items;
@@ -489,11 +535,30 @@ void GlRenderer::buildRuns(const RenderList& list, const Frustum* cull, bool sha
         }
         order_.push_back(i);
     }
+    // Past this distance (and in the shadow map) the car parts take their far
+    // cut, and rims, a few pixels inside their tyres, are left out.
+    constexpr float kFarCut = 16.0f;
+    meshOf_.resize(items.size());
+    std::size_t kept = 0;
+    for (std::uint32_t i : order_) {
+        const DrawItem& it = items[i];
+        const int shape = static_cast<int>(it.shape);
+        bool far = shadowPass;
+        if (!far && shape >= static_cast<int>(MeshPrimitive::CarCompact)) {
+            const Vec3 d = Vec3(it.world[3]) - *eye;
+            far = glm::dot(d, d) > kFarCut * kFarCut;
+        }
+        if (far && it.shape == MeshPrimitive::Rim) continue;
+        const bool hasFar = meshes_[static_cast<std::size_t>(shape + kMeshPrimitiveCount)].vao != 0;
+        meshOf_[i] = far && hasFar ? shape + kMeshPrimitiveCount : shape;
+        order_[kept++] = i;
+    }
+    order_.resize(kept);
     auto mirrored = [&](std::uint32_t i) { return glm::determinant(Mat3(items[i].world)) < 0; };
     auto variant = [&](std::uint32_t i) { return shadowPass ? 0 : litVariant(items[i], list.light); };
     auto key = [&](std::uint32_t i) {
         const DrawItem& it = items[i];
-        return std::make_tuple(it.color.a < 0.999f, variant(i), static_cast<int>(it.shape), mirrored(i), it.materialKey);
+        return std::make_tuple(it.color.a < 0.999f, variant(i), meshOf_[i], mirrored(i), it.materialKey);
     };
     std::stable_sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); });
 
@@ -515,14 +580,41 @@ void GlRenderer::buildRuns(const RenderList& list, const Frustum* cull, bool sha
         const bool blended = it.color.a < 0.999f;
         const bool mir = mirrored(order_[n]);
         const int v = variant(order_[n]);
-        if (runs.empty() || runs.back().shape != it.shape || runs.back().mirrored != mir ||
+        const int mesh = meshOf_[order_[n]];
+        if (runs.empty() || runs.back().mesh != mesh || runs.back().mirrored != mir ||
             runs.back().blended != blended || runs.back().variant != v ||
             items[order_[runs.back().first]].materialKey != it.materialKey) {
-            runs.push_back({it.shape, mir, blended, v, n, 0});
+            runs.push_back({mesh, mir, blended, v, n, 0});
         }
         ++runs.back().count;
     }
     if (instances_.empty()) return;
+    if (eye) {
+        // Near things first: a software rasteriser then skips shading the
+        // pixels that farther things (the ground above all) would have
+        // painted over. A run's distance is its nearest instance's.
+        std::vector<float>& near = runDistance_;
+        near.assign(runs.size(), 0);
+        for (std::size_t k = 0; k < runs.size(); ++k) {
+            float best = 1e30f;
+            for (std::size_t n = runs[k].first; n < runs[k].first + runs[k].count; ++n) {
+                const float* m = instances_[n].model;
+                const Vec3 d = Vec3(m[12], m[13], m[14]) - *eye;
+                best = std::min(best, glm::dot(d, d));
+            }
+            near[k] = best;
+        }
+        std::vector<std::size_t> idx(runs.size());
+        for (std::size_t k = 0; k < idx.size(); ++k) idx[k] = k;
+        std::stable_sort(idx.begin(), idx.end(), [&](std::size_t a, std::size_t b) {
+            if (runs[a].blended != runs[b].blended) return !runs[a].blended;
+            return !runs[a].blended && near[a] < near[b];
+        });
+        std::vector<Run> sorted;
+        sorted.reserve(runs.size());
+        for (std::size_t k : idx) sorted.push_back(runs[k]);
+        runs.swap(sorted);
+    }
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const std::size_t bytes = instances_.size() * sizeof(Instance);
     if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
@@ -546,7 +638,7 @@ GlProgram& GlRenderer::litProgram(int variant) {
     if (it == litPrograms_.end()) {
         auto program = std::make_unique<GlProgram>();
         std::string error;
-        if (!program->load(kLitVertex, litSource(variant), error)) {
+        if (!program->load(litVertexSource(variant), litSource(variant), error)) {
             errors_.push_back("shader variant " + std::to_string(variant) + ": " + error);
             program.reset();
         }
@@ -586,7 +678,7 @@ void GlRenderer::drawRuns(const Run* first, const Run* last, bool shadowPass) {
             setPassUniforms(program);
         }
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        const GpuMesh& mesh = meshes_[static_cast<std::size_t>(run.shape)];
+        const GpuMesh& mesh = meshes_[static_cast<std::size_t>(run.mesh)];
         glBindVertexArray(mesh.vao);
         const std::size_t base = run.first * sizeof(Instance);
         auto at = [base](std::size_t offset) { return reinterpret_cast<void*>(base + offset); };
@@ -618,7 +710,10 @@ void GlRenderer::drawRuns(const Run* first, const Run* last, bool shadowPass) {
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(run.count));
         ++stats_.drawCalls;
-        if (!shadowPass) stats_.instances += static_cast<int>(run.count);
+        if (!shadowPass) {
+            stats_.instances += static_cast<int>(run.count);
+            stats_.triangles += static_cast<long>(mesh.indexCount / 3) * static_cast<long>(run.count);
+        }
     }
     if (blending) {
         glDisable(GL_BLEND);
@@ -664,7 +759,7 @@ void GlRenderer::renderShadows(const RenderList& list, const CameraDesc& main) {
     depthProgram_.use();
     depthProgram_.set("uViewProjection", lightViewProjection_);
     const Frustum f = frustumOf(lightViewProjection_);
-    buildRuns(list, &f, true, runs_);
+    buildRuns(list, &f, nullptr, runs_);
     drawRuns(runs_.data(), runs_.data() + runs_.size(), true);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_CULL_FACE);
@@ -717,7 +812,7 @@ void GlRenderer::renderCamera(const RenderList& list, const CameraDesc& camera) 
         break;
     }
     const Frustum f = frustumOf(viewProjection);
-    buildRuns(list, &f, false, runs_);
+    buildRuns(list, &f, &camera.position, runs_);
     pass_ = {viewProjection, camera.position, &light};
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadowTexture_ : 0);

@@ -46,6 +46,7 @@ struct RenderStats {
     int drawCalls = 0;   // instanced draws in the last frame, shadow pass included
     int instances = 0;   // items drawn, summed over cameras
     int culled = 0;      // items outside a camera's frustum, summed over cameras
+    long triangles = 0;  // triangles drawn by the cameras (the shadow pass not counted)
 };
 
 class GlRenderer {
@@ -67,6 +68,7 @@ public:
     // The frustum test the passes use: may the camera see the item?
     static bool visible(const CameraDesc& camera, const DrawItem& item);
     static const MeshData& meshData(MeshPrimitive shape);  // the CPU copy, for bounds
+    static const MeshData& farMeshData(MeshPrimitive shape);  // its far cut; empty when it has none
 
 private:
     struct GpuMesh {
@@ -87,7 +89,7 @@ private:
         bool colorIsTexture = false;
     };
     struct Run {
-        MeshPrimitive shape;
+        int mesh;          // index into meshes_: a shape, or kMeshPrimitiveCount + a shape for its far cut
         bool mirrored;
         bool blended;
         int variant;       // the lit program's variant (see litVariant)
@@ -104,7 +106,9 @@ private:
     void ensureTarget(Target& t, int width, int height, int samples, bool withDepth);
     void freeTarget(Target& t);
     void ensureShadowMap(int size);
-    void buildRuns(const RenderList& list, const Frustum* cull, bool shadowPass, std::vector<Run>& runs);
+    // The items inside `cull` as runs of one mesh and look. With an eye (a
+    // camera pass) opaque runs come nearest first; without, it is the shadow pass.
+    void buildRuns(const RenderList& list, const Frustum* cull, const Vec3* eye, std::vector<Run>& runs);
     void drawRuns(const Run* first, const Run* last, bool shadowPass);
     int litVariant(const DrawItem& item, const SceneLight& light) const;
     GlProgram& litProgram(int variant);      // built on first use; the plain variant if that fails
@@ -120,7 +124,7 @@ private:
     GlProgram depthProgram_, skyProgram_;
     PassUniforms pass_;
     std::vector<std::string> errors_;
-    std::array<GpuMesh, kMeshPrimitiveCount> meshes_{};
+    std::array<GpuMesh, 2 * kMeshPrimitiveCount> meshes_{};  // every shape, then the far cuts of those that have one
     GLuint instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;
     GLuint emptyVao_ = 0;
@@ -135,7 +139,9 @@ private:
     bool presented_ = false;
     std::vector<Instance> instances_;
     std::vector<std::uint32_t> order_;
+    std::vector<int> meshOf_;                // per item of the list: the mesh this pass draws it with
     std::vector<Run> runs_;
+    std::vector<float> runDistance_;
     RenderStats stats_;
 };
 

@@ -107,6 +107,16 @@ void orientTriangles(MeshData& mesh) {
     }
 }
 
+// Winding from the normals, then the bounds.
+void finishMesh(MeshData& mesh) {
+    orientTriangles(mesh);
+    mesh.boundsMin = mesh.boundsMax = mesh.vertices.front().position;
+    for (const MeshVertex& v : mesh.vertices) {
+        mesh.boundsMin = glm::min(mesh.boundsMin, v.position);
+        mesh.boundsMax = glm::max(mesh.boundsMax, v.position);
+    }
+}
+
 }  // namespace
 
 MeshData buildMesh(MeshPrimitive shape) {
@@ -168,12 +178,19 @@ MeshData buildMesh(MeshPrimitive shape) {
         break;
     }
     }
-    orientTriangles(mesh);
-    mesh.boundsMin = mesh.boundsMax = mesh.vertices.front().position;
-    for (const MeshVertex& v : mesh.vertices) {
-        mesh.boundsMin = glm::min(mesh.boundsMin, v.position);
-        mesh.boundsMax = glm::max(mesh.boundsMax, v.position);
+    finishMesh(mesh);
+    return mesh;
+}
+
+MeshData buildFarMesh(MeshPrimitive shape) {
+    MeshData mesh;
+    const int car = static_cast<int>(shape) - static_cast<int>(MeshPrimitive::CarCompact);
+    if (shape == MeshPrimitive::Tyre) mesh = buildTyre(CarDetail::Far);
+    else if (car >= 0 && car < 2 * kCarStyleCount) {
+        const auto style = static_cast<CarStyle>(car % kCarStyleCount);
+        mesh = car < kCarStyleCount ? buildCarBody(style, CarDetail::Far) : buildCarGlass(style, CarDetail::Far);
     }
+    if (!mesh.vertices.empty()) finishMesh(mesh);
     return mesh;
 }
 

@@ -14,8 +14,9 @@
 
 namespace eng::sdl {
 
-// Patterns painted over a colour; the first six are the material's names.
-enum class SurfacePattern : int { None = 0, Stripes, Checker, Chevron, Grid, Dots, Slabs };
+// Patterns painted over a colour, by the material's names ("slabs" is also
+// the ground's default); Shadow draws a soft dark patch instead of a surface.
+enum class SurfacePattern : int { None = 0, Stripes, Checker, Chevron, Grid, Dots, Slabs, Shadow };
 SurfacePattern surfacePatternFromName(const std::string& name);  // None when unknown
 
 struct DrawItem {

@@ -1,5 +1,7 @@
 #include "platform/sdl/scene_gather.h"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/camera.h"
@@ -17,6 +19,12 @@ const Color kNoMaterialGrey{0.62f, 0.62f, 0.64f, 1};
 
 Mat4 localMatrix(const Transform& t) {
     return glm::scale(glm::translate(Mat4(1), t.localPosition()) * glm::mat4_cast(t.localRotation()), t.localScale());
+}
+
+// How tall a primitive's box stands in the world.
+float worldHeight(const Mat4& world, const Bounds& local) {
+    const Vec3 half = (local.max - local.min) * 0.5f;
+    return 2 * (std::abs(world[0][1]) * half.x + std::abs(world[1][1]) * half.y + std::abs(world[2][1]) * half.z);
 }
 
 void addItem(const SceneObject& object, const Renderer& r, const Mat4& objectWorld, std::vector<DrawItem>& out) {
@@ -38,7 +46,11 @@ void addItem(const SceneObject& object, const Renderer& r, const Mat4& objectWor
         item.color = kNoMaterialGrey;
     }
     // The ground shows paving unless its material paints something else.
-    if (item.pattern == SurfacePattern::None && object.compareTag("Ground")) item.pattern = SurfacePattern::Slabs;
+    const bool ground = object.compareTag("Ground");
+    if (item.pattern == SurfacePattern::None && ground) item.pattern = SurfacePattern::Slabs;
+    // The ground and flat plates (road surfaces, markings) shade nothing worth
+    // a shadow map's time: only things with some height cast.
+    if (ground || worldHeight(item.world, primitiveBounds(r.mesh)) < 0.05f) item.castsShadow = false;
     out.push_back(item);
 }
 
@@ -60,6 +72,7 @@ SurfacePattern surfacePatternFromName(const std::string& name) {
     if (name == "grid") return SurfacePattern::Grid;
     if (name == "dots") return SurfacePattern::Dots;
     if (name == "slabs") return SurfacePattern::Slabs;
+    if (name == "shadow") return SurfacePattern::Shadow;
     return SurfacePattern::None;
 }
 

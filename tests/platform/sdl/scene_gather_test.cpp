@@ -12,6 +12,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/rendering.h"
 #include "platform/core/scene_object.h"
+#include "platform/sdl/game_window.h"
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/scene_gather.h"
 
@@ -68,6 +69,39 @@ TEST_F(SceneGather, MaterialsPatternsAndTheGround) {
     }
     EXPECT_TRUE(stripes) << "the road's stripes are lost";
     EXPECT_TRUE(blended) << "the glass lost its alpha";
+}
+
+// Only things with some height fill the shadow map: the ground and the flat
+// road and marking plates never cast, whatever their renderer says.
+TEST_F(SceneGather, TheGroundAndFlatPlatesCastNoShadow) {
+    eng::sdl::RenderList list;
+    eng::sdl::gatherRenderList(engine_, list);
+    // Items come in the renderers' creation order: find an object's first one.
+    auto castsShadow = [&](const char* name) {
+        std::size_t i = 0;
+        for (const eng::Renderer* r : engine_.findObjectsOfType<eng::Renderer>()) {
+            if (!r->enabled()) continue;
+            if (r->gameObject().name() == name) return list.items.at(i).castsShadow;
+            ++i;
+        }
+        ADD_FAILURE() << "no renderer on " << name;
+        return false;
+    };
+    EXPECT_FALSE(castsShadow("Ground"));  // tagged Ground
+    EXPECT_FALSE(castsShadow("Road"));    // a plate 0.02 thick
+    EXPECT_FALSE(castsShadow("LineL"));   // a marking
+    EXPECT_TRUE(castsShadow("Crate1"));
+    EXPECT_TRUE(castsShadow("Cone0L"));
+}
+
+// A window nobody chose a quality for starts at Medium on a software
+// rasteriser and at Ultra on a graphics card.
+TEST(StartQuality, SoftwareRasterisersStartAtMediumGraphicsCardsAtUltra) {
+    const std::pair<const char*, int> cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", 2}, {"softpipe", 2}, {"Google SwiftShader", 2},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", 5}, {"NVIDIA GeForce RTX 3060/PCIe/SSE2", 5},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", 5}, {"", 5}};
+    for (const auto& [name, level] : cases) EXPECT_EQ(eng::sdl::startQualityFor(name), level) << name;
 }
 
 TEST_F(SceneGather, CamerasInDepthOrderWithTheMainOneMarked) {

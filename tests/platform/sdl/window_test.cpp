@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <unistd.h>
 #include <filesystem>
 #include <string>
 
@@ -61,6 +62,14 @@ struct Picture {
     }
 };
 
+// Screenshots go to a folder of this process's own: several checkouts run
+// these tests at once on one machine, and the same file name would race.
+std::filesystem::path shotDir() {
+    const auto dir = std::filesystem::temp_directory_path() / ("parking_window_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
 float difference(eng::Vec3 a, eng::Vec3 b) {
     const eng::Vec3 d = glm::abs(a - b);
     return d.x + d.y + d.z;
@@ -97,7 +106,7 @@ TEST_F(Windowed, FixtureSceneScreenshotIsARealPicture) {
     engine.rendering().fog = {true, eng::FogMode::Linear, engine.rendering().horizonColor, 0.01f, 40, 260};
     engine.loadSceneFile(kFixtures / "window_scene.json");
 
-    const std::string shot = (std::filesystem::temp_directory_path() / "parking_window_test.png").string();
+    const std::string shot = (shotDir() / "parking_window_test.png").string();
     std::filesystem::remove(shot);
     const eng::sdl::WindowOptions options = screenshotRun(shot);
     ASSERT_EQ(eng::sdl::runWindowed(engine, options), 0);
@@ -137,7 +146,7 @@ TEST_F(Windowed, GameplaySceneAtLevelOneIsARealPicture) {
     const int gameplay = engine.sceneIndex("GamePlayParkingGame");
     ASSERT_GE(gameplay, 0);
 
-    const std::string shot = (std::filesystem::temp_directory_path() / "parking_window_gameplay.png").string();
+    const std::string shot = (shotDir() / "parking_window_gameplay.png").string();
     std::filesystem::remove(shot);
     const eng::sdl::WindowOptions options = screenshotRun(shot);
     bool loaded = false;
@@ -160,8 +169,8 @@ TEST_F(Windowed, GameplaySceneAtLevelOneIsARealPicture) {
 
 // The player's car at the start of level 1, seen from straight above with
 // its body hidden: a dark tyre shows at each of the four wheels where the
-// camera projects them, lying along the wheel's heading; steering turns the
-// front tyres in the picture while the rear ones stay put.
+// camera projects them, and the picture's tyres lie along the wheels'
+// headings: along the car at rest, turned at the front (only) when steered.
 TEST_F(Windowed, TheCarShowsFourWheelsAndItsFrontWheelsSteer) {
     eng::Engine engine;
     engine.log().setConsole(false);
@@ -171,23 +180,22 @@ TEST_F(Windowed, TheCarShowsFourWheelsAndItsFrontWheelsSteer) {
     const int gameplay = engine.sceneIndex("GamePlayParkingGame");
     ASSERT_GE(gameplay, 0);
 
-    const auto dir = std::filesystem::temp_directory_path();
+    const auto dir = shotDir();
     const std::string straightShot = (dir / "parking_wheels_straight.png").string();
     const std::string steeredShot = (dir / "parking_wheels_steered.png").string();
     constexpr const char* kWheels[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
-    // Per wheel: the heading (in degrees from the car's) and, in pixels, the
-    // tyre's middle and the two ends of its tread along the heading.
+    constexpr int kAngles = 24;  // directions tried for a tyre's long axis, 7.5 degrees apart
+    // Per wheel: its heading in degrees from the car's, and in pixels the
+    // tyre's middle and, per direction, the two points 0.25 from it that way.
     struct Wheel {
         float heading = 0;
-        eng::Vec2 middle, front, back;
+        eng::Vec2 middle;
+        std::vector<std::pair<eng::Vec2, eng::Vec2>> ends;
     };
     using Wheels = std::vector<Wheel>;
     Wheels straight, steered;
-    Wheels straightAlongSteered;  // the steered tyres' ends, on the straight picture
     eng::Vec2 road{0, 0};
-    // Tread points at the top of the tyre, `reach` from its middle along the
-    // wheel's heading, or along `headings` when given.
-    auto project = [&](eng::Engine& e, const std::vector<eng::Vec3>* headings, float reach, Wheels& out) {
+    auto project = [&](eng::Engine& e, Wheels& out) {
         const eng::Camera* camera = eng::Camera::mainCamera(e);
         const eng::Transform& car = e.findByPath("Player_odi")->transform();
         out.clear();
@@ -200,17 +208,21 @@ TEST_F(Windowed, TheCarShowsFourWheelsAndItsFrontWheelsSteer) {
             const eng::Transform& t = wheel->transform();
             const eng::Vec3 axle = t.right();  // the spin turns about it, so only the steering moves it
             const eng::Vec3 own = glm::normalize(glm::cross(axle, eng::kUp));
-            const eng::Vec3 along = headings ? (*headings)[static_cast<std::size_t>(i)] : own;
             const float side = kWheels[i][6] == 'L' ? -1.0f : 1.0f;
-            const eng::Vec3 top = t.position() + axle * (0.035f * side) + eng::Vec3(0, 0.31f, 0);
+            const eng::Vec3 top = t.position() + axle * (0.07f * side) + eng::Vec3(0, 0.31f, 0);
             auto px = [&](eng::Vec3 w) { return eng::Vec2(camera->worldToScreenPoint(w)); };
-            const float degrees = glm::degrees(std::atan2(glm::dot(glm::cross(car.forward(), own), eng::kUp),
-                                                          glm::dot(car.forward(), own)));
-            out.push_back({degrees, px(top), px(top + along * reach), px(top - along * reach)});
+            Wheel w;
+            w.heading = glm::degrees(std::atan2(glm::dot(glm::cross(car.forward(), own), eng::kUp), glm::dot(car.forward(), own)));
+            w.middle = px(top);
+            for (int k = 0; k < kAngles; ++k) {
+                const float a = glm::radians(180.0f * static_cast<float>(k) / kAngles);
+                const eng::Vec3 along = car.forward() * std::cos(a) + car.right() * std::sin(a);
+                w.ends.emplace_back(px(top + along * 0.25f), px(top - along * 0.25f));
+            }
+            out.push_back(w);
         }
         road = eng::Vec2(camera->worldToScreenPoint(car.position() + car.right() * 3.0f));
     };
-    std::vector<eng::Vec3> steeredHeadings;
     int frame = 0;
     bool loaded = false;
     eng::sdl::WindowOptions options = screenshotRun("");
@@ -228,7 +240,7 @@ TEST_F(Windowed, TheCarShowsFourWheelsAndItsFrontWheelsSteer) {
                   if (frame == 0) {
                       // The car's body and lamps out of sight (its colliders stay); a camera of
                       // our own straight above it instead of the game's, which follows the car.
-                      for (const char* part : {"Body", "Lights", "IndicatorArrow"})
+                      for (const char* part : {"Body", "Lights", "IndicatorArrow", "ContactShadow"})
                           if (eng::SceneObject* o = car->findChild(part)) o->setActive(false);
                       if (eng::Camera* game = eng::Camera::mainCamera(e)) game->gameObject().setActive(false);
                       eng::SceneObject& eye = e.createObject("WheelsEye");
@@ -239,18 +251,13 @@ TEST_F(Windowed, TheCarShowsFourWheelsAndItsFrontWheelsSteer) {
                       car->transform().position() + eng::Vec3(0, 6, 0), car->transform().rotation() * eng::angleAxis(90.0f, eng::kRight));
                   // A screenshot taken here shows the frame before, drawn from where the camera is now.
                   if (frame == 60) {
-                      project(e, nullptr, 0.22f, straight);
+                      project(e, straight);
                       EXPECT_TRUE(eng::sdl::saveScreenshot(e, straightShot));
                       e.input().setDrive({0, 0, 1, 1});  // handbrake on, wheel full right
                   }
                   if (frame == 140) {
-                      project(e, nullptr, 0.22f, steered);
+                      project(e, steered);
                       EXPECT_TRUE(eng::sdl::saveScreenshot(e, steeredShot));
-                      for (const char* name : kWheels) {
-                          const eng::Vec3 axle = e.findByPath(std::string("Player_odi/Wheels/") + name)->transform().right();
-                          steeredHeadings.push_back(glm::normalize(glm::cross(axle, eng::kUp)));
-                      }
-                      project(e, &steeredHeadings, 0.28f, straightAlongSteered);  // a little past the tread's ends
                   }
                   ++frame;
                   return true;
@@ -258,28 +265,31 @@ TEST_F(Windowed, TheCarShowsFourWheelsAndItsFrontWheelsSteer) {
               0);
     ASSERT_EQ(straight.size(), 4u);
     ASSERT_EQ(steered.size(), 4u);
-    ASSERT_EQ(straightAlongSteered.size(), 4u);
 
     Picture before, after;
     ASSERT_TRUE(before.load(straightShot));
     ASSERT_TRUE(after.load(steeredShot));
     const float asphalt = before.brightness(road);
-    auto tyre = [&](const Picture& pic, eng::Vec2 at) { return pic.brightness(at) < asphalt - 60; };
-    auto bare = [&](const Picture& pic, eng::Vec2 at) { return std::abs(pic.brightness(at) - asphalt) < 40; };
+    // How dark the picture is at both points in direction k (lower: more tyre).
+    auto along = [&](const Picture& pic, const Wheel& w, int k) {
+        const auto& [a, b] = w.ends[static_cast<std::size_t>((k % kAngles + kAngles) % kAngles)];
+        return pic.brightness(a) + pic.brightness(b);
+    };
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(kWheels[i]);
         const bool front = i < 2;
         EXPECT_NEAR(straight[i].heading, 0, 1) << "a wheel of a car at rest points askew";
         if (front) EXPECT_GT(std::abs(steered[i].heading), 15) << "full lock barely turns the wheel";
         else EXPECT_NEAR(steered[i].heading, 0, 1) << "a rear wheel steers";
-        for (const auto& [pic, wheel] : {std::pair{&before, straight[i]}, std::pair{&after, steered[i]}}) {
-            EXPECT_TRUE(tyre(*pic, wheel.middle)) << "no tyre where the wheel is";
-            EXPECT_TRUE(tyre(*pic, wheel.front) && tyre(*pic, wheel.back)) << "the tyre does not lie along its wheel";
-        }
-        // Where the turned tyre lies, the straight picture had at most one of its ends.
+        EXPECT_LT(before.brightness(straight[i].middle), asphalt - 60) << "no tyre where the wheel is";
+        EXPECT_LT(after.brightness(steered[i].middle), asphalt - 60) << "no tyre where the wheel is";
+        // The picture's tyre lies along the car at rest, and along the turned wheel when steered.
+        const int turned = static_cast<int>(std::lround(steered[i].heading / (180.0f / kAngles)));
+        EXPECT_LT(along(before, straight[i], 0), asphalt * 2 - 120) << "the tyre does not lie along the car";
+        EXPECT_LT(along(after, steered[i], turned), asphalt * 2 - 120) << "the tyre does not lie along its wheel";
         if (front) {
-            const Wheel& w = straightAlongSteered[i];
-            EXPECT_TRUE(bare(before, w.front) || bare(before, w.back)) << "the picture did not change with the steering";
+            EXPECT_LT(along(before, straight[i], 0) + 20, along(before, straight[i], turned)) << "the straight tyre looks turned";
+            EXPECT_LT(along(after, steered[i], turned) + 20, along(after, steered[i], 0)) << "the steered tyre looks straight";
         }
     }
 }
@@ -297,7 +307,7 @@ TEST_F(Windowed, EveryQualityLevelDrawsWithItsSettings) {
     options.vsync = false;
     options.openUrls = false;
     ASSERT_TRUE(window.open(options));
-    const std::string shot = (std::filesystem::temp_directory_path() / "parking_window_levels.png").string();
+    const std::string shot = (shotDir() / "parking_window_levels.png").string();
     for (int level = 0; level < eng::kQualityLevelCount; ++level) {
         SCOPED_TRACE(eng::Rendering::qualityName(level));
         engine.rendering().setQualityLevel(level);
@@ -331,7 +341,7 @@ TEST_F(Windowed, PointerPressesButtonsAndScreenshotsWorkBetweenFrames) {
     auto* park = engine.findByPath("KatoCanvas/ParkButton")->getComponent<eng::Button>();
     int presses = 0;
     park->addListener([&presses] { ++presses; });
-    const std::string shot = (std::filesystem::temp_directory_path() / "parking_window_between.png").string();
+    const std::string shot = (shotDir() / "parking_window_between.png").string();
     std::filesystem::remove(shot);
     int frame = 0;
     bool saved = false;
