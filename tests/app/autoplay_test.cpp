@@ -1,6 +1,6 @@
 // The autoplay driver on the real levels: it wins the designed courses with
-// every vehicle without touching anything, passing every ring on the way,
-// and says so when it cannot win.
+// every vehicle at 60 and at 30 frames a second without touching anything,
+// passing every ring on the way, and says so when it cannot win.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,15 +26,18 @@ namespace fs = std::filesystem;
 
 const char* const kVehicleNames[] = {"Player_odi", "Player_Sports", "Player_Ferrari", "Player_Camaro", "Player_Capris"};
 
-class AutoplayCourses : public ::testing::TestWithParam<std::tuple<int, int>> {};
+// Level, vehicle, frames per second.
+class AutoplayCourses : public ::testing::TestWithParam<std::tuple<int, int, int>> {};
 
 TEST_P(AutoplayCourses, WinsWithoutLosingAChance) {
-    const auto [level, vehicle] = GetParam();
-    const fs::path data = fs::temp_directory_path() /
-                          ("parking_autoplay_" + std::to_string(getpid()) + "_" + std::to_string(level) + std::to_string(vehicle));
+    const auto [level, vehicle, fps] = GetParam();
+    const fs::path data = fs::temp_directory_path() / ("parking_autoplay_" + std::to_string(getpid()) + "_" +
+                                                       std::to_string(level) + "_" + std::to_string(vehicle) + "_" +
+                                                       std::to_string(fps));
     eng::resetProgramState();
     const auto parsed = app::parseCommandLine({"--headless", "--autoplay", std::to_string(level), "--vehicle",
-                                               std::to_string(vehicle), "--data-dir", data.string(), "--fresh-data"});
+                                               std::to_string(vehicle), "--fps", std::to_string(fps), "--data-dir",
+                                               data.string(), "--fresh-data"});
     ASSERT_EQ(parsed.error, "");
     std::ostringstream out, err;
     const int rc = app::runProgram(parsed.options, out, err);
@@ -49,19 +52,14 @@ TEST_P(AutoplayCourses, WinsWithoutLosingAChance) {
     EXPECT_EQ(GamePlayController::TargetsReached, GamePlayController::RequiredTargets);
 }
 
-// Test names such as Level3Vehicle5.
-std::string courseName(const ::testing::TestParamInfo<std::tuple<int, int>>& test) {
-    return "Level" + std::to_string(std::get<0>(test.param)) + "Vehicle" + std::to_string(std::get<1>(test.param));
-}
-
-INSTANTIATE_TEST_SUITE_P(LevelsOneToThree, AutoplayCourses,
-                         ::testing::Combine(::testing::Values(1, 2, 3), ::testing::Values(1, 2, 3, 4, 5)),
-                         courseName);
-
-// The later courses, where the ideas of the earlier ones come back together.
-INSTANTIATE_TEST_SUITE_P(LevelsFourteenOn, AutoplayCourses,
-                         ::testing::Combine(::testing::Values(14, 15, 16, 17, 18, 19, 20), ::testing::Values(1, 2, 3, 4, 5)),
-                         courseName);
+// The designed levels so far; add a level here once it has its course.
+INSTANTIATE_TEST_SUITE_P(DesignedLevels, AutoplayCourses,
+                         ::testing::Combine(::testing::Range(1, 9), ::testing::Range(1, 6), ::testing::Values(60, 30)),
+                         [](const auto& test) {
+                             return "Level" + std::to_string(std::get<0>(test.param)) + "Vehicle" +
+                                    std::to_string(std::get<1>(test.param)) + "Fps" +
+                                    std::to_string(std::get<2>(test.param));
+                         });
 
 class AutoplayScript : public ::testing::Test {
 protected:
