@@ -93,6 +93,11 @@ void LevelSelector::Goto_Level_X(int Target_Level) {
     store.setInt("level", Target_Level);
     store.save();
     show(LevelSelection, false);
+    // The panel tells what the chosen level brings; a level without a line shows none.
+    if (NewInLevel) {
+        const int i = Target_Level - 1;
+        NewInLevel->text = i >= 0 && i < static_cast<int>(LevelObjectives.size()) ? LevelObjectives[i] : std::string();
+    }
     show(Objective, true);
     invoke("showIntertial", 0.5f);
     invoke("HideIntertial", 1);
@@ -137,6 +142,8 @@ EXPORT_COMPONENT(LevelSelector, [](eng::TypeBuilder<LevelSelector>& t) {
     t.field("CurrentPanel", &LevelSelector::CurrentPanel);
     t.staticField("abc", &LevelSelector::abc);
     t.field("AutoText", &LevelSelector::AutoText);
+    t.field("LevelObjectives", &LevelSelector::LevelObjectives);
+    t.field("NewInLevel", &LevelSelector::NewInLevel);
     t.operation("Goto_Level_X", &LevelSelector::Goto_Level_X);
     t.operation("GoToPrevScene", &LevelSelector::GoToPrevScene);
     t.operation("NextPanel", &LevelSelector::NextPanel);

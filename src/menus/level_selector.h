@@ -33,6 +33,8 @@ public:
     int CurrentPanel = 1;                     // the page shown, counted from 1
     static std::string abc;                   // the objective text
     eng::Text* AutoText = nullptr;            // where autostringfn types abc
+    std::vector<std::string> LevelObjectives; // entry i: what is new on level i + 1, one short line
+    eng::Text* NewInLevel = nullptr;          // the objective panel's line for the chosen level
 
     void Goto_Level_X(int Target_Level);  // level buttons: play that level, when unlocked
     void GoToPrevScene();                 // back button: the showroom (this index - 1)

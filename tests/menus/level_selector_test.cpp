@@ -149,6 +149,7 @@ TEST(LevelSelection, AnUnlockedLevelShowsTheObjectiveThenStartsTheGameplayScene)
     EXPECT_FALSE(s.LevelSelection->activeSelf());
     EXPECT_TRUE(s.Objective->activeSelf());
     EXPECT_EQ(s.AutoText->text, LevelSelector::abc);
+    EXPECT_EQ(s.NewInLevel->text, "A car crosses at the junction: let it pass, then drive on.");
     w.seconds(0.55f);
     EXPECT_EQ(w.adCallsSince(mark), (Calls{"ShowInterstitial"}));
     w.seconds(0.5f);
@@ -156,6 +157,22 @@ TEST(LevelSelection, AnUnlockedLevelShowsTheObjectiveThenStartsTheGameplayScene)
     EXPECT_EQ(w.engine.activeSceneIndex(), kLevelSelection);
     w.seconds(0.2f);
     EXPECT_EQ(w.engine.activeSceneIndex(), 3);
+}
+
+TEST(LevelSelection, TheObjectivePanelSaysWhatTheChosenLevelBrings) {
+    // Every level that has a course says what it brings; a level past the
+    // list (or a list cut short by a designer) shows an empty line, not the
+    // previous choice's.
+    MenuWorld w;
+    open(w, 24);
+    LevelSelector& s = selector(w);
+    ASSERT_GE(s.LevelObjectives.size(), 13u);
+    for (std::size_t i = 0; i < s.LevelObjectives.size(); ++i) EXPECT_FALSE(s.LevelObjectives[i].empty()) << "level " << i + 1;
+    s.Goto_Level_X(1);
+    EXPECT_EQ(s.NewInLevel->text, s.LevelObjectives[0]);
+    s.LevelObjectives.resize(1);
+    s.Goto_Level_X(2);
+    EXPECT_EQ(s.NewInLevel->text, "");
 }
 
 TEST(LevelSelection, BackLeavesForTheShowroomOnlyWhileThePagesShow) {
