@@ -2,7 +2,7 @@
 PRESET ?= release
 BUILD  := build/$(PRESET)
 
-.PHONY: deps build play test bench check fuzz clean
+.PHONY: deps build play test bench check fuzz screenshots clean
 
 deps:
 	@scripts/install-deps
@@ -29,6 +29,11 @@ check: deps
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz
+
+# A picture of every level from a high camera and a contact sheet: make screenshots DIR=/tmp/pictures
+DIR ?= screenshots
+screenshots: build
+	@scripts/screenshots $(BUILD)/parking $(DIR) $(LEVELS)
 
 clean:
 	rm -rf build

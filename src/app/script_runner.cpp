@@ -38,6 +38,7 @@
 #include "platform/device/log.h"
 #include "platform/store/progress_store.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
 #include "platform/core/scene_file.h"
 #include "platform/core/text_file.h"
 #include "platform/ui/text.h"
@@ -741,6 +742,22 @@ struct ScriptRunner::Impl {
         }
     }
 
+    // The main camera leaves whatever drives it (the chase camera and its
+    // helpers are switched off) and looks from a fixed pose: a view from
+    // above for pictures of a whole course.
+    void cmdCamera(const Line& l) {
+        if (l.size() != 6) throw UsageError();
+        eng::Camera* camera = eng::Camera::mainCamera(engine);
+        if (!camera) throw ScriptError("no main camera (an active object tagged MainCamera with a Camera)");
+        for (const auto& c : camera->gameObject().components())
+            if (c.get() != camera) c->setEnabled(false);
+        const eng::Vec3 p{static_cast<float>(number(l[1], "x")), static_cast<float>(number(l[2], "y")),
+                          static_cast<float>(number(l[3], "z"))};
+        const float pitch = static_cast<float>(number(l[4], "the pitch"));
+        const float yaw = static_cast<float>(number(l[5], "the yaw"));
+        camera->transform().setPositionAndRotation(p, eng::fromEuler({pitch, yaw, 0}));
+    }
+
     void cmdSet(const Line& l) {
         if (l.size() < 4) throw UsageError();
         if (l[1] == "static") {
@@ -998,6 +1015,7 @@ const ScriptRunner::Impl::Command ScriptRunner::Impl::kCommands[] = {
     {"touch", &Impl::cmdTouch, "touch ID began|moved|stationary|ended|canceled X Y"},
     {"drive", &Impl::cmdDrive, "drive [gas G] [brake B] [handbrake H] [steer S] | drive off"},
     {"teleport", &Impl::cmdTeleport, "teleport OBJECT X Y Z [YAW] | teleport OBJECT to OBJECT [YAW]"},
+    {"camera", &Impl::cmdCamera, "camera X Y Z PITCH YAW"},
     {"set", &Impl::cmdSet, "set static Type.field VALUE | set field [OBJECT] Type.field VALUE"},
     {"expect", &Impl::cmdExpect,
      "expect store int|string KEY OP VALUE | expect active OBJECT true|false | expect text OBJECT OP TEXT | "
