@@ -135,7 +135,7 @@ TEST(CameraShake, TheShakeButtonStartsAShake) {
     for (const eng::OverlayCall& c : world.overlay().lastFrame())
         if (c.kind == eng::OverlayCall::Button && c.text == "shake") {
             ++buttons;
-            EXPECT_EQ(c.rect, eng::Rect(0.1f * 1280, 0.8f * 720, 0.15f * 1280, 0.15f * 720));
+            EXPECT_EQ(c.rect, (eng::Rect{0.1f * 1280, 0.8f * 720, 0.15f * 1280, 0.15f * 720}));  // braces: clang 14 has no Rect(...) for aggregates
         }
     EXPECT_EQ(buttons, 2);
     const eng::Vec2 click{0.15f * 1280, 720 - 0.85f * 720};
