@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "hazards/active_on_specific_levels.h"
+#include "hazards/active_on_levels.h"
 #include "hazards/disable_ring.h"
 #include "ring_world.h"
 #include "platform/render/material.h"

@@ -1,4 +1,4 @@
-#include "hazards/active_on_specific_levels.h"
+#include "hazards/active_on_levels.h"
 
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
