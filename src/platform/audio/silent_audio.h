@@ -3,6 +3,9 @@
 // pitch) on the engine's unscaled clock, waits out its delay first, loops
 // for ever when asked, and stands still while the global pause holds.
 // Every start is kept in a history for tests and scripts.
+//
+// Does not support: samples or mixing: nothing is heard, and a clip is only
+// its length.
 #pragma once
 
 #include <functional>

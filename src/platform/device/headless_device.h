@@ -2,6 +2,9 @@
 // log ("vibrate", "open URL <address>", "quit") and is recorded, so tests
 // and scripts can check what the game asked for. quit() asks the running
 // engine to stop.
+//
+// Does not support: a real vibration or browser (the windowed device adds
+// them, sdl_device.h); anything of a phone beyond these requests.
 #pragma once
 
 #include <string>

@@ -12,6 +12,10 @@
 // meshes; linear, exponential and squared-exponential fog; sky, solid and
 // depth-only camera clears; viewports; orthographic cameras; shadows with
 // 1-, 4- or 9-tap filtering.
+//
+// Does not support: mesh or image files (every mesh is a generated
+// primitive, every pattern painted); skinned or animated meshes; more
+// MSAA samples than the driver offers (llvmpipe: 4).
 #pragma once
 
 #include <array>

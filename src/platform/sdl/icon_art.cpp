@@ -129,12 +129,6 @@ float shape(Icon icon, Vec2 p) {
     return 1;
 }
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> drawIcon(Icon icon, int size) {
@@ -161,53 +155,9 @@ std::vector<std::uint8_t> drawIcon(Icon icon, int size) {
     return rgba;
 }
 
-// The words of a name: split at anything but letters and digits and where
-// a capital follows a small letter ("UI/HeartFull" -> ui, heart, full).
-std::vector<std::string> words(std::string_view name) {
-    std::vector<std::string> out;
-    std::string word;
-    char previous = 0;
-    for (char ch : name) {
-        const auto c = static_cast<unsigned char>(ch);
-        const bool boundary = !std::isalnum(c) || (std::isupper(c) && std::islower(static_cast<unsigned char>(previous)));
-        if (boundary && !word.empty()) {
-            out.push_back(word);
-            word.clear();
-        }
-        if (std::isalnum(c)) word += static_cast<char>(std::tolower(c));
-        previous = ch;
-    }
-    if (!word.empty()) out.push_back(word);
-    return out;
-}
-
-std::optional<Icon> iconForName(std::string_view spriteName) {
-    const std::string n = lower(spriteName);
-    for (int i = 0; i < kIconCount; ++i) {
-        std::string exact = iconName(static_cast<Icon>(i));
-        std::replace(exact.begin(), exact.end(), ' ', '_');
-        if (n == exact) return static_cast<Icon>(i);
-    }
-    const std::vector<std::string> w = words(spriteName);
-    auto has = [&w](std::initializer_list<const char*> options) {
-        for (const std::string& word : w)
-            for (const char* o : options)
-                if (word == o) return true;
-        return false;
-    };
-    // In order: "gear shift" is a lever, not a cog; "steering wheel" is no ring.
-    if (has({"steering", "steer", "wheel"})) return Icon::SteeringWheel;
-    if (has({"heart", "hearts", "life", "lives", "chance", "chances"})) return Icon::Heart;
-    if (has({"star", "stars"})) return Icon::Star;
-    if (has({"lock", "locked", "padlock"})) return Icon::Lock;
-    if (has({"shift", "stick", "lever"})) return Icon::GearShift;
-    if (has({"gear", "gears", "cog", "settings", "setting"})) return Icon::Gear;
-    if (has({"ring", "rings"})) return Icon::Ring;
-    if (has({"circle", "radial", "knob", "dot"})) return Icon::Circle;
-    if (has({"arrow"})) return Icon::Arrow;
-    if (has({"check", "tick"})) return Icon::Check;
-    if (has({"coin", "coins", "cash", "money"})) return Icon::Coin;
-    if (has({"rounded"})) return Icon::Rounded;
+std::optional<Icon> iconNamed(std::string_view name) {
+    for (int i = 0; i < kIconCount; ++i)
+        if (name == iconName(static_cast<Icon>(i))) return static_cast<Icon>(i);
     return std::nullopt;
 }
 
@@ -217,11 +167,11 @@ const char* iconName(Icon icon) {
     case Icon::Star: return "star";
     case Icon::Lock: return "lock";
     case Icon::Gear: return "gear";
-    case Icon::SteeringWheel: return "steering wheel";
+    case Icon::SteeringWheel: return "steering_wheel";
     case Icon::Circle: return "circle";
     case Icon::Ring: return "ring";
     case Icon::Arrow: return "arrow";
-    case Icon::GearShift: return "gear shift";
+    case Icon::GearShift: return "gear_shift";
     case Icon::Check: return "check";
     case Icon::Coin: return "coin";
     case Icon::Rounded: return "rounded";

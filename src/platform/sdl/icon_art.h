@@ -16,9 +16,12 @@ inline constexpr int kIconCount = 12;
 
 // Square RGBA pixels, rows top first, straight (not premultiplied) alpha.
 std::vector<std::uint8_t> drawIcon(Icon icon, int size);
-// The icon a texture or sprite name asks for: the exact names ("heart",
-// "steering_wheel", "gear_shift" ...) or a name containing one ("UI/HeartFull").
-std::optional<Icon> iconForName(std::string_view spriteName);
-const char* iconName(Icon icon);
+// The icon a scene names in an Image's "sprite", a TouchControl's
+// "texture" or an overlay texture: exactly one of the declared names
+// ("heart", "star", "lock", "gear", "steering_wheel", "circle", "ring",
+// "arrow", "gear_shift", "check", "coin", "rounded"). Nothing is guessed
+// from other names: they name no icon.
+std::optional<Icon> iconNamed(std::string_view name);
+const char* iconName(Icon icon);  // the declared name, as scenes write it
 
 }  // namespace eng::sdl

@@ -6,6 +6,9 @@
 // Supports: labels with the nine alignments, wrap, size, colour, font and
 // bold; text and image buttons with hover and pressed looks; textures by
 // icon name, tinted; boxes; any affine drawing matrix (rotation about a pivot).
+//
+// Does not support: textures other than the declared icons (icon_art.h);
+// keyboard focus on overlay buttons.
 #pragma once
 
 #include "platform/ui/overlay.h"

@@ -5,6 +5,10 @@
 // Voices behave as the headless model's (silent_audio.h): a scheduled voice
 // counts as playing, the pause freezes voices and their delays, a clip with
 // no samples (or an unknown one) plays silence for its length.
+//
+// Does not support: sound files (every clip is synthesised by name,
+// sound_synth.h); positional sound (voices are not placed in the world);
+// more than one output device.
 #pragma once
 
 #include <map>

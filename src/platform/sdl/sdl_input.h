@@ -5,6 +5,9 @@
 // "w", "space", "left shift"); Escape, the Android back key and a gamepad's
 // Back button are the Back key; a gamepad drives the vehicle (left stick
 // steers, right trigger accelerates, left trigger brakes, A is the handbrake).
+//
+// Does not support: the accelerometer; a second gamepad driving (the first
+// one connected drives); other gamepad buttons; text input.
 #pragma once
 
 #include <cstdint>

@@ -74,9 +74,13 @@ void UiPainter::destroyTextures() {
     deleteTexture(whiteTexture_);
 }
 
-ImTextureID UiPainter::texture(std::string_view name, bool* known) const {
-    const auto icon = name.empty() || name == "white" ? std::nullopt : iconForName(name);
+ImTextureID UiPainter::texture(std::string_view name, bool* known) {
+    const bool plain = name.empty() || name == "white";
+    const auto icon = plain ? std::nullopt : iconNamed(name);
     if (known) *known = icon.has_value();
+    if (!plain && !icon && unknownIcons_.emplace(name).second)
+        log_.warning("texture \"" + std::string(name) + "\" names no icon (heart, star, lock, gear, steering_wheel, circle, "
+                     "ring, arrow, gear_shift, check, coin, rounded): drawn plain");
     if (!icon) return whiteTexture_;
     return icons_[static_cast<std::size_t>(*icon)];
 }

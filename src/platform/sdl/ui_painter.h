@@ -8,6 +8,7 @@
 
 #include <array>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -33,8 +34,9 @@ public:
     void destroyTextures();           // while the GL context lives
     FontCache& fonts() { return fonts_; }  // the baked fonts, rebuilt between frames by the window
 
-    // The texture for a name ("heart", "steering_wheel" ...); plain white when unknown.
-    ImTextureID texture(std::string_view name, bool* known = nullptr) const;
+    // The texture for a declared icon name (icon_art.h); "" and "white" are
+    // plain white, and so is any other name, which is logged once.
+    ImTextureID texture(std::string_view name, bool* known = nullptr);
     ImTextureID white() const { return whiteTexture_; }  // for plain boxes
 
     // A textured quad filling rect (uv 0..1 across it), tinted.
@@ -64,6 +66,7 @@ private:
     std::array<ImTextureID, kIconCount> icons_{};
     ImTextureID whiteTexture_ = nullptr;
     std::map<std::pair<std::string, bool>, FontChoice> fontChoices_;
+    std::set<std::string, std::less<>> unknownIcons_;  // names already logged as no icon
 };
 
 }  // namespace eng::sdl

@@ -4,6 +4,10 @@
 // Supports: resizable window, F11 full screen, F3 frame statistics, vsync
 // switch, screenshots, the six quality levels. Falls back to silence when
 // there is no audio device. The measured frame time is capped at 0.1 s.
+//
+// Does not support: more than one window; device tilt (only scripts set the
+// accelerometer); key remapping; image, mesh or sound files (icons, meshes
+// and sounds are generated); drawing without OpenGL 3.3.
 #pragma once
 
 #include <functional>

@@ -30,8 +30,10 @@ struct FieldValue<FillMethod, void> {  // scene files: "none", "horizontal", "ve
 class Image : public Component {
 public:
     Color color{1, 1, 1, 1};
-    // A drawn icon: "" (plain rectangle), "heart", "star", "lock", "circle",
-    // "ring", "steering_wheel", "arrow", "coin", "rounded" (rounded box), ...
+    // The drawn icon, by its declared name: "" (plain rectangle), "heart",
+    // "star", "lock", "gear", "steering_wheel", "circle", "ring", "arrow",
+    // "gear_shift", "check", "coin", "rounded" (rounded box). Any other name
+    // draws plain (the windowed backend logs it once).
     std::string sprite;
     FillMethod fillMethod = FillMethod::None;
     int fillOrigin = 0;

@@ -2,6 +2,9 @@
 // tests and scripts can see what would be on screen) and answers buttons
 // from the engine's input: a button reports a press in the frame the
 // primary pointer was released inside it.
+//
+// Does not support: pixels (screenshots need the windowed backend), hover
+// looks or fonts.
 #pragma once
 
 #include <string>

@@ -208,24 +208,24 @@ TEST(IconArt, EveryIconIsAShapeOnClearGround) {
     }
 }
 
-TEST(IconArt, NamesFindTheirIcons) {
+TEST(IconArt, OnlyTheDeclaredNamesNameIcons) {
     using eng::sdl::Icon;
-    const std::pair<const char*, Icon> named[] = {
+    const std::pair<const char*, Icon> declared[] = {
         {"heart", Icon::Heart},          {"star", Icon::Star},         {"lock", Icon::Lock},
         {"gear", Icon::Gear},            {"steering_wheel", Icon::SteeringWheel}, {"circle", Icon::Circle},
         {"ring", Icon::Ring},            {"arrow", Icon::Arrow},       {"coin", Icon::Coin},
-        {"rounded", Icon::Rounded},      {"gear_shift", Icon::GearShift}, {"UI/HeartFull", Icon::Heart},
-        {"SteeringWheel", Icon::SteeringWheel}, {"star_empty", Icon::Star}, {"GearShiftKnob", Icon::GearShift},
-        {"settings", Icon::Gear},
+        {"rounded", Icon::Rounded},      {"gear_shift", Icon::GearShift}, {"check", Icon::Check},
     };
-    for (const auto& [name, icon] : named) {
-        const auto found = eng::sdl::iconForName(name);
+    for (const auto& [name, icon] : declared) {
+        const auto found = eng::sdl::iconNamed(name);
         ASSERT_TRUE(found.has_value()) << name;
         EXPECT_EQ(*found, icon) << name;
+        EXPECT_STREQ(eng::sdl::iconName(icon), name);
     }
-    EXPECT_FALSE(eng::sdl::iconForName("").has_value());
-    EXPECT_FALSE(eng::sdl::iconForName("banner_background").has_value()) << "matched inside a word";
-    EXPECT_FALSE(eng::sdl::iconForName("white").has_value());
+    // Names that merely contain an icon's word are not guessed at any more.
+    for (const char* name : {"", "white", "UI/HeartFull", "SteeringWheel", "star_empty", "GearShiftKnob", "settings",
+                             "Heart", "steering wheel", "banner_background"})
+        EXPECT_FALSE(eng::sdl::iconNamed(name).has_value()) << name;
 }
 
 // The windowed overlay must answer a button exactly as the headless one,
@@ -258,3 +258,18 @@ TEST_F(Painting, OverlayButtonsAnswerLikeTheHeadlessOverlay) {
 }
 
 }  // namespace
+
+// A texture name that is no declared icon draws plain and says so once.
+TEST_F(Painting, AnUndeclaredTextureNameIsLoggedOnceAndDrawnPlain) {
+    bool known = true;
+    EXPECT_EQ(painter_.texture("UI/HeartFull", &known), painter_.white());
+    EXPECT_FALSE(known);
+    painter_.texture("UI/HeartFull");
+    painter_.texture("");
+    painter_.texture("white");
+    painter_.texture("heart", &known);
+    EXPECT_TRUE(known);
+    int said = 0;
+    for (const eng::LogLine& line : log_.linesSince(0)) said += line.text.find("names no icon") != std::string::npos;
+    EXPECT_EQ(said, 1);
+}
