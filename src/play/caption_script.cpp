@@ -20,6 +20,11 @@ void CaptionScript::start() {
     Label.font = Myfont ? Myfont->path : "";  // the default font when the resource is missing
 }
 
+eng::Rect CaptionScript::boxAt(eng::Vec2 screenPoint, float screenWidth, float screenHeight) {
+    return {screenPoint.x, screenHeight - screenPoint.y - 0.06f * screenHeight, 0.05f * screenWidth,
+            0.007f * screenWidth};
+}
+
 void CaptionScript::onGUI() {
     if (!CanvasController::GamePlayEnabled || !MainCamera) return;
     const eng::Renderer* renderer = gameObject().getComponent<eng::Renderer>();
@@ -28,8 +33,7 @@ void CaptionScript::onGUI() {
     const float height = static_cast<float>(engine().screenHeight());
     screenPositionV3 = MainCamera->worldToScreenPoint(transform().position());
     screenPositionV2 = {screenPositionV3.x, screenPositionV3.y};
-    const eng::Rect box{screenPositionV2.x, height - screenPositionV2.y - 0.06f * height, 0.05f * width, 0.007f * width};
-    engine().overlay().label(box, Name, Label);
+    engine().overlay().label(boxAt(screenPositionV2, width, height), Name, Label);
 }
 
 EXPORT_COMPONENT(CaptionScript, [](eng::TypeBuilder<CaptionScript>& t) {

@@ -28,6 +28,10 @@ public:
     eng::Vec3 screenPositionV3{0, 0, 0};   // the object's screen point (bottom-left origin) and depth
     eng::Vec2 screenPositionV2{0, 0};      // the same without the depth
 
+    // The box the caption is drawn in (top-left origin pixels) for its
+    // object's screen point (bottom-left origin pixels).
+    static eng::Rect boxAt(eng::Vec2 screenPoint, float screenWidth, float screenHeight);
+
     void start() override;  // the font, the camera, the style
     void onGUI() override;  // the caption, while it shows
 };
