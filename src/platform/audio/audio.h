@@ -38,7 +38,7 @@ struct StandardClip {
 inline constexpr StandardClip kStandardClips[] = {
     {"ring_ding", 0.6f},    {"star", 0.5f},        {"click", 0.12f},   {"car_alarm", 6.0f},
     {"barrier_gate", 1.5f}, {"turntable", 3.0f},   {"rock_fall", 2.0f}, {"engine", 1.0f},
-    {"rotor", 2.0f},        {"hit_thud", 0.35f},
+    {"rotor", 2.0f},        {"hit_thud", 0.35f},   {"sensor_beep", 0.08f}, {"sensor_tone", 1.0f},
 };
 inline constexpr float kDefaultClipDuration = 1.0f;  // of a clip nobody registered
 

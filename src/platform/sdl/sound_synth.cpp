@@ -232,6 +232,23 @@ std::vector<float> hitThud(float seconds) {
     return s;
 }
 
+constexpr float kSensorPitch = 2100.0f;  // a whole number of cycles in every whole second
+
+std::vector<float> sensorBeep(float seconds) {
+    // The parking sensor's short beep: a pure high note with soft edges.
+    auto s = silence(seconds);
+    for (std::size_t i = 0; i < s.size(); ++i) s[i] = 0.5f * std::sin(kTwoPi * kSensorPitch * timeOf(i));
+    fadeEdges(s, 0.005f, 0.015f);
+    return s;
+}
+
+std::vector<float> sensorTone(float seconds) {
+    // The same note held: whole cycles, so the loop joins without a click.
+    auto s = silence(std::max(1.0f, std::round(seconds)));
+    for (std::size_t i = 0; i < s.size(); ++i) s[i] = 0.4f * std::sin(kTwoPi * kSensorPitch * timeOf(i));
+    return s;
+}
+
 }  // namespace
 
 AudioClip synthesise(std::string_view name) {
@@ -254,6 +271,8 @@ AudioClip synthesise(std::string_view name) {
     else if (name == "hit_thud") clip.samples = hitThud(seconds);
     else if (name == "engine") { clip.samples = engineNote(seconds); loops = true; }
     else if (name == "rotor") { clip.samples = rotor(seconds); loops = true; }
+    else if (name == "sensor_beep") clip.samples = sensorBeep(seconds);
+    else if (name == "sensor_tone") { clip.samples = sensorTone(seconds); loops = true; }
     if (!loops && !clip.samples.empty()) fadeEdges(clip.samples, 0.0f, 0.01f);
     clip.duration = static_cast<float>(clip.samples.size()) / kSampleRate;
     return clip;

@@ -3,7 +3,8 @@
 // One clip for each of the engine's standard clip names (audio.h), exactly
 // as long as the table says, so the windowed game and the headless one time
 // their sounds alike. Mono float samples at kSampleRate. The car alarm, the
-// turntable, the engine note and the windmill's swish loop without a click.
+// turntable, the engine note, the windmill's swish and the parking sensors'
+// held tone loop without a click.
 #pragma once
 
 #include <string_view>
