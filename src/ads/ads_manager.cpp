@@ -5,8 +5,13 @@
 // [SECTION] Rewarded videos and their outcome
 // [SECTION] Making the ad objects
 // [SECTION] Network A's events
+// [SECTION] Remote settings
+// [SECTION] Store links
 #include "ads/ads_manager.h"
+#include "ads/social_networks.h"
 
+#include <chrono>
+#include <mutex>
 #include <utility>
 
 #include <fmt/format.h>
@@ -15,14 +20,17 @@
 #include "platform/core/engine.h"
 #include "platform/core/program_start.h"
 #include "platform/core/scene_object.h"
+#include "platform/device/device.h"
 #include "platform/device/log.h"
 #include "platform/sdk/outside_services.h"
 #include "platform/sdk/sdk_error.h"
+#include "platform/sdk/store_address.h"
 #include "platform/store/progress_store.h"
 
 using eng::sdk::AdPosition;
 using eng::sdk::AdRequest;
 using eng::sdk::AdSize;
+using eng::sdk::DependencyStatus;
 using eng::sdk::SdkError;
 using eng::sdk::ShowResult;
 
@@ -54,6 +62,16 @@ public:
 
 private:
     AdsManager& m_;
+};
+
+// What the service's thread reaches of the manager: the manager itself only
+// under the mutex, so its destruction waits for a step that is running.
+struct AdsManager::RemoteLink {
+    std::mutex mutex;                           // held while a completion step runs
+    AdsManager* manager = nullptr;              // null once the manager is gone
+    eng::sdk::RemoteConfig* service = nullptr;  // the engine's; outlives the manager
+    eng::Log* log = nullptr;
+    std::string context;                        // the manager's object name, for exception lines
 };
 
 AdsManager& AdsManager::Instance() {
@@ -100,6 +118,11 @@ bool AdsManager::adsRemoved() const { return engine().store().getInt("Removeads"
 // [SECTION] Creation, start-up and the per-frame mirror
 
 void AdsManager::awake() {
+    remote_ = std::make_shared<RemoteLink>();
+    remote_->manager = this;
+    remote_->service = &engine().outside().remoteConfig();
+    remote_->log = &engine().log();
+    remote_->context = gameObject().name();
     eng::ProgressStore& store = engine().store();
     if (store.getInt("Removeads") != 1) {
         store.setInt("Removeads", 0);
@@ -135,6 +158,11 @@ void AdsManager::start() {
     InitializeBannerMedium();
     Inilize_Vexa();
     // Network A's rewarded video is not prepared here: nothing asks for it at start-up.
+    try {
+        CorvaneInitilization();
+    } catch (const std::exception& e) {
+        if (isDebugLog) engine().log().info(std::string("Exception Generated") + e.what());
+    }
 }
 
 void AdsManager::update() {
@@ -150,6 +178,11 @@ void AdsManager::update() {
 
 void AdsManager::onDestroy() {
     if (_instance == this) _instance = nullptr;
+    if (remote_) {
+        // Waits for a completion step that is running now; later ones find no manager.
+        std::lock_guard lock(remote_->mutex);
+        remote_->manager = nullptr;
+    }
 }
 
 // [SECTION] Banners
@@ -416,8 +449,103 @@ void AdsManager::HandleRewardBasedVideoLeftApplication() {
     engine().log().info("HandleRewardBasedVideoLeftApplication event received");
 }
 
-void AdsManager::RateUS() { Trace trace(*this, "RateUS"); }
-void AdsManager::ShareURL() { Trace trace(*this, "ShareURL"); }
+// [SECTION] Remote settings
+
+
+template <class F>
+auto AdsManager::remoteStep(F&& step) {
+    return [link = remote_, step = std::forward<F>(step)](const auto& task) {
+        std::lock_guard lock(link->mutex);
+        if (link->manager) step(*link->manager, task);
+    };
+}
+
+template <class F>
+void AdsManager::remoteCall(F&& calls) {
+    try {
+        calls();
+    } catch (const std::exception& e) {
+        remote_->log->exception(e.what(), remote_->context);
+    }
+}
+
+void AdsManager::CorvaneInitilization() {
+    // Errors here go to the caller (start-up logs them only with isDebugLog).
+    remote_->service->checkAndFixDependenciesAsync(
+        remoteStep([](AdsManager& m, const eng::sdk::DependencyTask& task) { m.DependencyCheckComplete(task); }));
+}
+
+void AdsManager::DependencyCheckComplete(const eng::sdk::DependencyTask& task) {
+    remoteCall([&] {
+        dependencyStatus = task.result;
+        if (task.result == DependencyStatus::Available) {
+            remote_->service->setDefaults({{"Plumo_Banner_Show", "false"}});
+            remote_->log->info("Remote config ready!");
+            FetchDataAsync();
+        } else if (isDebugLog) {
+            remote_->log->error(std::string("Could not resolve all Corvane dependencies: ") +
+                                eng::sdk::dependencyStatusName(task.result));
+        }
+    });
+}
+
+void AdsManager::FetchCorvane() {
+    Trace trace(*this, "FetchCorvane");
+    remoteCall([this] { FetchDataAsync(); });
+}
+
+eng::sdk::PendingStep AdsManager::FetchDataAsync() {
+    remote_->log->info("Fetching data...");
+    // A cache expiration of zero: every fetch asks the service afresh.
+    return remote_->service->fetchAsync(
+        std::chrono::seconds(0), remoteStep([](AdsManager& m, const eng::sdk::FetchTask& task) { m.FetchComplete(task); }));
+}
+
+void AdsManager::FetchComplete(const eng::sdk::FetchTask& fetchTask) {
+    using eng::sdk::FetchFailureReason;
+    using eng::sdk::LastFetchStatus;
+    remoteCall([&] {
+        eng::Log& log = *remote_->log;
+        eng::sdk::RemoteConfig& service = *remote_->service;
+        if (fetchTask.isCanceled) log.info("Fetch canceled.");
+        else if (fetchTask.isFaulted) log.info("Fetch encountered an error.");
+        else if (fetchTask.isCompleted) log.info("Fetch completed successfully!");
+        const eng::sdk::ConfigInfo info = service.info();
+        switch (info.lastFetchStatus) {
+            case LastFetchStatus::Success:
+                service.activateFetched();
+                log.info("Fetch data Plumo_Banner: " + service.getString("Plumo_Banner_Show"));
+                // Only this string crosses to the frame loop; the per-frame tick stores it.
+                isPlumo_Banner_Show = service.getString("Plumo_Banner_Show");
+                break;
+            case LastFetchStatus::Failure:
+                if (info.lastFetchFailureReason == FetchFailureReason::Throttled)
+                    log.info("Fetch throttled until " + eng::sdk::dateTimeText(info.throttledEndTime));
+                else if (info.lastFetchFailureReason == FetchFailureReason::Error)
+                    log.info("Fetch failed for unknown reason ");
+                break;
+            case LastFetchStatus::Pending:
+                log.info("Latest Fetch call still pending.");
+                break;
+        }
+    });
+}
+
+// [SECTION] Store links
+
+std::string AdsManager::storeAddress() {
+    return eng::sdk::storeDetailsAddress(engine().outside().settings().storeHost, engine().device().applicationIdentifier());
+}
+
+void AdsManager::RateUS() {
+    Trace trace(*this, "RateUS");
+    sdkCall([this] { engine().device().openURL(storeAddress()); });
+}
+
+void AdsManager::ShareURL() {
+    Trace trace(*this, "ShareURL");
+    sdkCall([this] { SocialNetworks::ShareURL(engine().device().productName(), storeAddress()); });
+}
 
 EXPORT_COMPONENT(AdsManager, [](eng::TypeBuilder<AdsManager>& t) {
     t.field("isDebugLog", &AdsManager::isDebugLog);
@@ -442,6 +570,7 @@ EXPORT_COMPONENT(AdsManager, [](eng::TypeBuilder<AdsManager>& t) {
     t.operation("Show_plumo_rewardBasedVideo", &AdsManager::Show_plumo_rewardBasedVideo);
     t.operation("RateUS", &AdsManager::RateUS);
     t.operation("ShareURL", &AdsManager::ShareURL);
+    t.operation("FetchCorvane", &AdsManager::FetchCorvane);
     t.operation("InitializeBanner", &AdsManager::InitializeBanner);
     t.operation("InitializePlumoInterstitial", &AdsManager::InitializePlumoInterstitial);
     t.operation("InitializeBannerMedium", &AdsManager::InitializeBannerMedium);

@@ -19,8 +19,17 @@
 // The networks' events are handed to the frame loop by the engine before
 // any game code of a frame runs, so the handlers below run on the frame
 // loop and may write the store.
+//
+// The remote settings are the exception: the completion steps of the
+// remote-configuration service (the dependency check's, FetchComplete)
+// run on the service's thread. They touch only the service, the log,
+// dependencyStatus and isPlumo_Banner_Show (handed over whole), never the
+// store; the per-frame tick copies the switch into the store. A step that
+// finishes after the manager is gone does nothing, and the manager's
+// destruction waits for a step that is running.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -28,9 +37,11 @@
 #include "platform/core/shared_string.h"
 #include "platform/sdk/ad_network_a.h"
 #include "platform/sdk/ad_network_b.h"
+#include "platform/sdk/remote_config.h"
 
 class AdsManager : public eng::Component {
 public:
+    std::atomic<eng::sdk::DependencyStatus> dependencyStatus{eng::sdk::DependencyStatus::UnavailableOther};  // the last dependency check's result
     bool isDebugLog = false;                                  // two diagnostic lines (start-up error, remote dependencies)
     static AdsManager* _instance;                             // the single manager; none at program start
     std::shared_ptr<eng::sdk::BannerView> bannerView;         // standard banner, top of the screen
@@ -64,6 +75,7 @@ public:
     void Show_plumo_rewardBasedVideo();   // network A's rewarded video, or prepares it
     void RateUS();                        // opens the game's store page
     void ShareURL();                      // shares the game's name and store link
+    void FetchCorvane();                  // fetches the remote settings again (nothing in the game calls it)
     void InitializeBanner();              // a new top banner, loaded and hidden
     void InitializePlumoInterstitial();   // a new interstitial of network A, loaded
     void InitializeBannerMedium();        // a new medium rectangle, loaded and hidden
@@ -87,6 +99,12 @@ public:
     // Network B's result of a rewarded video.
     void HandleShowResult(eng::sdk::ShowResult result);
 
+    // The remote banner switch. The completion steps run on the service's thread.
+    void CorvaneInitilization();                                           // starts the dependency check
+    void DependencyCheckComplete(const eng::sdk::DependencyTask& task);    // available: defaults, then the fetch
+    eng::sdk::PendingStep FetchDataAsync();                                // a fresh fetch; its completion step, which callers may ignore
+    void FetchComplete(const eng::sdk::FetchTask& fetchTask);              // logs the outcome; a success sets isPlumo_Banner_Show
+
     void awake() override;      // creation: normalises the stored keys, claims or yields the single place
     void start() override;      // start-up of the surviving manager, once a run
     void update() override;     // mirrors the remote banner switch into the store
@@ -94,6 +112,10 @@ public:
 
 private:
     class Trace;                                   // the "AdsManager.<operation>" line of an outside call
+    struct RemoteLink;                             // what the service's thread may reach of this manager
+    template <class F> auto remoteStep(F&& step);  // a completion step that does nothing once this manager is gone
+    template <class F> void remoteCall(F&& calls); // the catch-all around the service's calls, on any thread
+    std::string storeAddress();                    // the game's details page in the store
     bool adsRemoved() const;                       // "Removeads" is not 0
     template <class F> void sdkCall(F&& calls);    // the catch-all around network calls
     template <class F> auto guarded(F&& handler);  // a handler that does nothing once this manager is gone
@@ -103,4 +125,5 @@ private:
     int depth_ = 0;                                // operations running now (for the trace)
     bool rewardedSubscribed_ = false;              // the seven rewarded-video handlers, once per manager
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    std::shared_ptr<RemoteLink> remote_;
 };

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/sdk/http_client.h"
+
 namespace app {
 
 namespace {
@@ -41,7 +43,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         const bool takesValue = name == "--script" || name == "--data-dir" || name == "--asset-dir" ||
                                 name == "--fps" || name == "--frames" || name == "--scene" ||
                                 name == "--size" || name == "--screenshot" || name == "--level" ||
-                                name == "--vehicle" || name == "--quality" || name == "--autoplay";
+                                name == "--vehicle" || name == "--quality" || name == "--autoplay" ||
+                                name == "--remote-config";
         std::string value;
         if (takesValue) {
             if (inlineValue) {
@@ -66,6 +69,10 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         else if (name == "--asset-dir") o.assetDir = value;
         else if (name == "--screenshot") o.screenshot = value;
         else if (name == "--scene") o.scene = value;
+        else if (name == "--remote-config") {
+            if (!eng::sdk::splitHttpAddress(value)) return fail("--remote-config takes an http or https address, not '" + value + "'");
+            o.remoteConfig = value;
+        }
         else if (name == "--fps") {
             if (!parseInt(value, o.fps) || o.fps < 1 || o.fps > 1000)
                 return fail("--fps takes a whole number from 1 to 1000, not '" + value + "'");
@@ -123,6 +130,8 @@ std::string usage() {
         "  --no-vsync          windowed: do not wait for the display's refresh\n"
         "  --fullscreen        windowed: start in full screen (F11 switches)\n"
         "  --screenshot FILE   windowed: write a PNG of the last frame\n"
+        "  --remote-config URL the remote settings document (a JSON object of strings)\n"
+        "                      instead of remoteConfig.url in the settings file\n"
         "  --help              print this text\n"
         "\n"
         "Errors in the options exit with code 2.\n";

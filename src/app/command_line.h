@@ -28,6 +28,7 @@ struct CommandLine {
     bool vsync = true;                                   // --no-vsync turns it off
     bool fullscreen = false;                             // --fullscreen
     std::optional<std::filesystem::path> screenshot;     // --screenshot FILE: PNG of the last windowed frame
+    std::optional<std::string> remoteConfig;             // --remote-config URL: the remote settings document
 };
 
 struct CommandLineResult {

@@ -181,6 +181,7 @@ int runProgram(const CommandLine& o, std::ostream& out, std::ostream& err) {
     config.screenHeight = o.height;
     eng::Engine engine(config);
 
+    if (o.remoteConfig) engine.outside().httpRemoteConfig().setUrl(*o.remoteConfig);
     if (o.quality) {
         engine.rendering().setQualityLevel(*o.quality);
         // The scenes' Device_Spec picks the quality from the API level: the stand-in reports the one that keeps this choice.

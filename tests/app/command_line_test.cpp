@@ -25,7 +25,8 @@ TEST(CommandLine, NoOptionsRunTheWindowedGameFromSceneZero) {
 TEST(CommandLine, EveryOptionReachesItsField) {
     const auto r = parse({"--headless", "--script", "a.script", "--data-dir", "/tmp/d", "--fresh-data",
                           "--asset-dir=/tmp/assets", "--fps", "30", "--scene", "GamePlayParkingGame",
-                          "--size", "800x600", "--no-vsync", "--fullscreen", "--screenshot", "shot.png"});
+                          "--size", "800x600", "--no-vsync", "--fullscreen", "--screenshot", "shot.png",
+                          "--remote-config", "http://127.0.0.1:8080/remote.json"});
     ASSERT_EQ(r.error, "");
     const app::CommandLine& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -40,6 +41,7 @@ TEST(CommandLine, EveryOptionReachesItsField) {
     EXPECT_FALSE(o.vsync);
     EXPECT_TRUE(o.fullscreen);
     EXPECT_EQ(o.screenshot->string(), "shot.png");
+    EXPECT_EQ(*o.remoteConfig, "http://127.0.0.1:8080/remote.json");
     EXPECT_FALSE(o.help);
 
     const auto frames = parse({"--headless", "--frames=120", "--scene", "3"});
@@ -79,6 +81,7 @@ TEST(CommandLine, BadOptionsSayWhatIsWrong) {
         {{"--script", "a.script", "--autoplay", "1"},
          "--autoplay does not go with --script: a script runs the driver with its autoplay command"},
         {{"--vehicle", "2"}, "--vehicle needs --level or --autoplay"},
+        {{"--remote-config", "file:///etc/passwd"}, "--remote-config takes an http or https address, not 'file:///etc/passwd'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front());
@@ -89,7 +92,7 @@ TEST(CommandLine, BadOptionsSayWhatIsWrong) {
 TEST(CommandLine, TheUsageListsEveryOption) {
     const std::string text = app::usage();
     for (const char* option : {"--headless", "--script", "--data-dir", "--fresh-data", "--asset-dir", "--fps",
-                               "--frames", "--scene", "--size", "--no-vsync", "--fullscreen", "--screenshot", "--level", "--autoplay", "--vehicle", "--quality", "--help"})
+                               "--frames", "--scene", "--size", "--no-vsync", "--fullscreen", "--screenshot", "--level", "--autoplay", "--vehicle", "--quality", "--remote-config", "--help"})
         EXPECT_NE(text.find(option), std::string::npos) << option;
 }
 

@@ -4,12 +4,14 @@
 
 namespace eng::sdk {
 
-OutsideServices::OutsideServices(SdkSettings settings, Log& log) : settings_(std::move(settings)), log_(log) {
+OutsideServices::OutsideServices(SdkSettings settings, Log& log)
+    : settings_(std::move(settings)), log_(log), share_(log) {
     android_.setApiLevel(settings_.androidApiLevel);
     android_.setReadFails(settings_.apiLevelReadFails);
     android_.setChosenQuality(settings_.graphicsQuality);
     networkA_ = std::make_unique<LocalAdNetworkA>(settings_.adNetworkA, settings_.testIds, mailbox_, place_);
     networkB_ = std::make_unique<LocalAdNetworkB>(settings_.adNetworkB, mailbox_, place_);
+    remote_ = std::make_unique<HttpRemoteConfig>(settings_.remoteConfigUrl, settings_.remoteConfigTimeoutSeconds, log_);
 }
 
 OutsideServices::~OutsideServices() = default;

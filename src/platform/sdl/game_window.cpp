@@ -114,6 +114,12 @@ bool GameWindow::open(const WindowOptions& options) {
     const std::string rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     log.info("window " + std::to_string(width_) + "x" + std::to_string(height_) + ", " + rendererName);
     engine_.outside().desktopAndroid().setGraphicsRenderer(rendererName);  // the API level the desktop reports follows it
+    // The desktop's share function: the text goes to the clipboard (not in tests, which leave the desktop alone).
+    if (options.openUrls) {
+        engine_.outside().desktopShare().setClipboard([log = &log](const std::string& text) {
+            if (SDL_SetClipboardText(text.c_str()) != 0) log->warning(std::string("the clipboard could not be set: ") + SDL_GetError());
+        });
+    }
     // Nobody chose a quality yet (no --quality, no saved choice): suit the machine.
     Rendering& look = engine_.rendering();
     if (look.qualityVersion() == 0) {
@@ -139,6 +145,7 @@ void GameWindow::close() {
         auto device = std::make_unique<HeadlessDevice>(&engine_);
         carryIdentity(engine_.device(), *device);
         engine_.setDevice(std::move(device));
+        engine_.outside().desktopShare().setClipboard(nullptr);
         if (auto* audio = dynamic_cast<SdlAudio*>(&engine_.audio())) audio->closeDevice();
     }
     input_.reset();

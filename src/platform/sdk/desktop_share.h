@@ -1,0 +1,35 @@
+// The desktop's stand-in for the share plugin: the shared text goes to the
+// clipboard (when the windowed backend has given a way to it), and an info
+// line "share <text>" (line feeds shown as \n) says what was shared. Every
+// text is also recorded, for tests and scripts.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sdk/share_plugin.h"
+
+namespace eng {
+class Log;
+}
+
+namespace eng::sdk {
+
+class DesktopShare {
+public:
+    explicit DesktopShare(Log& log) : log_(log) {}
+
+    std::shared_ptr<SharePluginClass> openClass();                                 // a fresh handle on the plugin class
+    void setClipboard(std::function<void(const std::string&)> put) { clipboard_ = std::move(put); }  // null: no clipboard
+    const std::vector<std::string>& shared() const { return shared_; }             // every text, in order
+    void share(const std::string& text);                                           // what ShareOnClick does
+
+private:
+    Log& log_;
+    std::function<void(const std::string&)> clipboard_;
+    std::vector<std::string> shared_;
+};
+
+}  // namespace eng::sdk

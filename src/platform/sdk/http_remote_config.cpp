@@ -1,0 +1,223 @@
+// [SECTION] The service's thread
+// [SECTION] Dependency check, defaults, activation, values
+// [SECTION] Fetching
+#include "platform/sdk/http_remote_config.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/device/log.h"
+
+namespace eng::sdk {
+
+using Clock = std::chrono::system_clock;
+
+struct HttpRemoteConfig::Fetched {
+    bool ok = false;
+    bool cancelled = false;
+    std::optional<std::map<std::string, std::string>> values;  // none: a cached fetch was reused
+    FetchFailureReason reason = FetchFailureReason::Error;
+    Clock::time_point throttledUntil{};
+    std::string why;  // for the warning line
+};
+
+HttpRemoteConfig::HttpRemoteConfig(std::string url, double timeoutSeconds, Log& log)
+    : log_(log), timeoutSeconds_(timeoutSeconds), url_(std::move(url)) {}
+
+HttpRemoteConfig::~HttpRemoteConfig() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        jobs_.clear();
+    }
+    http_.cancel();
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}
+
+// [SECTION] The service's thread
+
+PendingStep HttpRemoteConfig::post(std::function<void()> job) {
+    auto promise = std::make_shared<std::promise<void>>();
+    PendingStep step = promise->get_future().share();
+    std::lock_guard lock(mutex_);
+    if (stopping_) return step;  // going away: the step never runs
+    jobs_.push_back([job = std::move(job), promise] {
+        struct Ready {
+            std::promise<void>& p;
+            ~Ready() { p.set_value(); }
+        } ready{*promise};
+        job();
+    });
+    if (!thread_.joinable()) thread_ = std::thread([this] { loop(); });
+    wake_.notify_one();
+    return step;
+}
+
+void HttpRemoteConfig::loop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        if (stopping_) break;
+        std::function<void()> job = std::move(jobs_.front());
+        jobs_.pop_front();
+        running_ = true;
+        lock.unlock();
+        try {
+            job();
+        } catch (const std::exception& e) {
+            log_.error(std::string("remote config: a completion step failed: ") + e.what());
+        }
+        lock.lock();
+        running_ = false;
+        if (jobs_.empty()) idle_.notify_all();
+    }
+    running_ = false;
+    idle_.notify_all();
+}
+
+bool HttpRemoteConfig::waitIdle(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    return idle_.wait_for(lock, timeout, [this] { return jobs_.empty() && !running_; });
+}
+
+void HttpRemoteConfig::setUrl(std::string url) {
+    std::lock_guard lock(mutex_);
+    url_ = std::move(url);
+}
+
+std::string HttpRemoteConfig::url() const {
+    std::lock_guard lock(mutex_);
+    return url_;
+}
+
+// [SECTION] Dependency check, defaults, activation, values
+
+PendingStep HttpRemoteConfig::checkAndFixDependenciesAsync(std::function<void(const DependencyTask&)> done) {
+    return post([this, done = std::move(done)] {
+        const std::string address = url();
+        DependencyTask task;
+        if (address.empty()) task.result = DependencyStatus::UnavailableOther;
+        else if (!splitHttpAddress(address)) task.result = DependencyStatus::UnavailableInvalid;
+        else task.result = DependencyStatus::Available;
+        if (task.result == DependencyStatus::UnavailableInvalid)
+            log_.warning("remote config: '" + address + "' is not an http or https address; nothing is fetched");
+        done(task);
+    });
+}
+
+void HttpRemoteConfig::setDefaults(const std::map<std::string, std::string>& defaults) {
+    std::lock_guard lock(mutex_);
+    defaults_ = defaults;
+}
+
+ConfigInfo HttpRemoteConfig::info() const {
+    std::lock_guard lock(mutex_);
+    return info_;
+}
+
+bool HttpRemoteConfig::activateFetched() {
+    std::lock_guard lock(mutex_);
+    if (!fetched_) return false;
+    active_ = std::move(*fetched_);
+    fetched_.reset();
+    return true;
+}
+
+std::string HttpRemoteConfig::getString(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    if (auto it = active_.find(key); it != active_.end()) return it->second;
+    if (auto it = defaults_.find(key); it != defaults_.end()) return it->second;
+    return "";
+}
+
+// [SECTION] Fetching
+
+PendingStep HttpRemoteConfig::fetchAsync(std::chrono::seconds cacheExpiration, std::function<void(const FetchTask&)> done) {
+    {
+        std::lock_guard lock(mutex_);
+        ++fetchesAsked_;
+        info_.lastFetchStatus = LastFetchStatus::Pending;
+    }
+    return post([this, cacheExpiration, done = std::move(done)] { done(fetch(cacheExpiration)); });
+}
+
+FetchTask HttpRemoteConfig::fetch(std::chrono::seconds cacheExpiration) {
+    Fetched got;
+    std::string address;
+    {
+        std::lock_guard lock(mutex_);
+        address = url_;
+        const bool fresh = lastSuccess_ && std::chrono::steady_clock::now() - *lastSuccess_ < cacheExpiration;
+        if (fresh) got.ok = true;
+        else if (Clock::now() < info_.throttledEndTime) {
+            got.reason = FetchFailureReason::Throttled;
+            got.throttledUntil = info_.throttledEndTime;
+            got.why = "still throttled; not asked again";
+        }
+    }
+    if (!got.ok && got.why.empty()) got = request(address);
+
+    std::lock_guard lock(mutex_);
+    --fetchesAsked_;
+    const bool later = fetchesAsked_ > 0;  // a later fetch is still to come: the status waits for it
+    FetchTask task;
+    if (got.ok) {
+        if (got.values) {
+            fetched_ = std::move(got.values);
+            lastSuccess_ = std::chrono::steady_clock::now();
+        }
+        info_.lastFetchStatus = later ? LastFetchStatus::Pending : LastFetchStatus::Success;
+        info_.lastFetchFailureReason = FetchFailureReason::Invalid;
+        return task;
+    }
+    if (got.reason == FetchFailureReason::Throttled) info_.throttledEndTime = got.throttledUntil;
+    info_.lastFetchFailureReason = got.reason;
+    info_.lastFetchStatus = later ? LastFetchStatus::Pending : LastFetchStatus::Failure;
+    task.isCanceled = got.cancelled;
+    task.isFaulted = !got.cancelled;
+    log_.warning("remote config: " + address + ": " + got.why);
+    return task;
+}
+
+HttpRemoteConfig::Fetched HttpRemoteConfig::request(const std::string& address) {
+    Fetched got;
+    const HttpReply reply = http_.get(address, timeoutSeconds_);
+    if (reply.status == 0 || reply.cancelled) {
+        got.cancelled = reply.cancelled;
+        got.why = reply.error;
+        return got;
+    }
+    if (reply.status == 429) {
+        const auto now = Clock::now();
+        got.reason = FetchFailureReason::Throttled;
+        got.throttledUntil = retryAfterTime(reply.retryAfter, now).value_or(now + kThrottleWithoutRetryAfter);
+        got.why = "throttled (HTTP 429, Retry-After '" + reply.retryAfter + "')";
+        return got;
+    }
+    if (reply.status != 200) {
+        got.why = "HTTP status " + std::to_string(reply.status);
+        return got;
+    }
+    if (!reply.error.empty()) {
+        got.why = reply.error;
+        return got;
+    }
+    const nlohmann::json document = nlohmann::json::parse(reply.body, nullptr, false);
+    if (!document.is_object()) {
+        got.why = "the reply is not a JSON object";
+        return got;
+    }
+    std::map<std::string, std::string> values;
+    for (const auto& [key, value] : document.items()) {
+        if (!value.is_string()) {
+            got.why = "parameter '" + key + "' is not a string";
+            return got;
+        }
+        values[key] = value.get<std::string>();
+    }
+    got.ok = true;
+    got.values = std::move(values);
+    return got;
+}
+
+}  // namespace eng::sdk

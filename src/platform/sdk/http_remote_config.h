@@ -1,0 +1,85 @@
+// Our remote-configuration service: the parameters are one JSON object of
+// strings, e.g. {"Plumo_Banner_Show": "true"}, at an http or https address
+// (the settings file's remoteConfig.url, or --remote-config URL).
+//
+// The dependency check says Available when an address is set,
+// UnavailableOther when none is and UnavailableInvalid when it is not an
+// http or https address. A fetch is one GET on the service's own thread,
+// with the settings' timeout:
+//   200 with a JSON object of strings  success: the values wait for activateFetched()
+//   429                                failure, throttled until now + Retry-After (60 s
+//                                      when it says nothing usable); until then a fetch
+//                                      fails at once as throttled, without asking
+//   anything else                      failure, error: no connection, a timeout, another
+//                                      status, a body that is not an object of strings
+// A failed fetch ends faulted, and each failure also gets a warning line
+// saying what went wrong. Completion steps run on the service's thread,
+// one at a time, in the order the tasks were asked for.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "platform/sdk/http_client.h"
+#include "platform/sdk/remote_config.h"
+
+namespace eng {
+class Log;
+}
+
+namespace eng::sdk {
+
+class HttpRemoteConfig : public RemoteConfig {
+public:
+    static constexpr std::chrono::seconds kThrottleWithoutRetryAfter{60};
+
+    HttpRemoteConfig(std::string url, double timeoutSeconds, Log& log);
+    ~HttpRemoteConfig() override;  // cuts a fetch in flight short; steps not run yet are dropped
+    HttpRemoteConfig(const HttpRemoteConfig&) = delete;
+    HttpRemoteConfig& operator=(const HttpRemoteConfig&) = delete;
+
+    PendingStep checkAndFixDependenciesAsync(std::function<void(const DependencyTask&)> done) override;
+    void setDefaults(const std::map<std::string, std::string>& defaults) override;
+    PendingStep fetchAsync(std::chrono::seconds cacheExpiration, std::function<void(const FetchTask&)> done) override;
+    ConfigInfo info() const override;
+    bool activateFetched() override;
+    std::string getString(const std::string& key) const override;
+
+    // Before the first check: the address to use instead of the settings' (the command line's).
+    void setUrl(std::string url);
+    std::string url() const;
+    // Tests: waits until every task asked for so far has finished and its step has run; false on timeout.
+    bool waitIdle(std::chrono::milliseconds timeout);
+
+private:
+    struct Fetched;                                   // what one GET brought
+    PendingStep post(std::function<void()> job);      // runs on the service's thread, in order
+    void loop();
+    FetchTask fetch(std::chrono::seconds cacheExpiration);  // the service's thread
+    Fetched request(const std::string& url);                // one GET, read into values or a failure
+
+    Log& log_;
+    double timeoutSeconds_;
+    HttpClient http_;
+
+    mutable std::mutex mutex_;  // everything below
+    std::condition_variable wake_, idle_;
+    std::string url_;
+    std::deque<std::function<void()>> jobs_;
+    bool running_ = false;      // a job is running now
+    bool stopping_ = false;
+    std::thread thread_;        // started with the first task
+    std::map<std::string, std::string> defaults_, active_;
+    std::optional<std::map<std::string, std::string>> fetched_;  // not activated yet
+    ConfigInfo info_;
+    int fetchesAsked_ = 0;      // fetches asked for and not finished: the status reads Pending meanwhile
+    std::optional<std::chrono::steady_clock::time_point> lastSuccess_;
+};
+
+}  // namespace eng::sdk

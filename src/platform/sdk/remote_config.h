@@ -1,0 +1,79 @@
+// The remote-configuration service, as the game uses it: check that the
+// service can be used, register defaults, fetch the parameters afresh,
+// read how the last fetch went, activate what was fetched and read a
+// parameter as a string.
+//
+// The check and the fetch are asynchronous: each takes a completion step
+// that runs once the task has finished, on the service's own thread,
+// never on the frame loop. A completion step therefore touches only what
+// is safe to touch from another thread (the service, the log, values made
+// for a hand-over); it never writes the progress store.
+//
+// Implementations: HttpRemoteConfig (http_remote_config.h).
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <map>
+#include <string>
+
+namespace eng::sdk {
+
+// Whether the service can be used; 0 is the one usable state.
+enum class DependencyStatus {
+    Available = 0,
+    UnavailableDisabled = 1,
+    UnavailableInvalid = 2,
+    UnavailableMissing = 3,
+    UnavailablePermission = 4,
+    UnavailableUpdaterequired = 5,
+    UnavailableUpdating = 6,
+    UnavailableOther = 7,  // unavailable for a reason not named above (no address set)
+};
+
+enum class LastFetchStatus { Success = 0, Failure = 1, Pending = 2 };
+enum class FetchFailureReason { Invalid = 0, Throttled = 1, Error = 2 };
+
+// How a task ended. isCompleted is true for every finished task, also a
+// cancelled or faulted one; callers test isCanceled and isFaulted first.
+struct TaskState {
+    bool isCanceled = false;
+    bool isFaulted = false;
+    bool isCompleted = true;
+};
+
+struct DependencyTask : TaskState {
+    DependencyStatus result = DependencyStatus::UnavailableOther;
+};
+
+struct FetchTask : TaskState {};
+
+// What the service knows of its last fetch.
+struct ConfigInfo {
+    LastFetchStatus lastFetchStatus = LastFetchStatus::Failure;  // Failure with reason Invalid: nothing fetched yet
+    FetchFailureReason lastFetchFailureReason = FetchFailureReason::Invalid;
+    std::chrono::system_clock::time_point throttledEndTime{};    // asking again before this fails at once
+};
+
+using PendingStep = std::shared_future<void>;  // ready once the completion step has run
+
+class RemoteConfig {
+public:
+    virtual ~RemoteConfig() = default;
+
+    // Checks (and on a phone would repair) what the service needs; then runs done.
+    virtual PendingStep checkAndFixDependenciesAsync(std::function<void(const DependencyTask&)> done) = 0;
+    // Values getString returns for keys nothing was fetched for.
+    virtual void setDefaults(const std::map<std::string, std::string>& defaults) = 0;
+    // Fetches the parameters, reusing a successful fetch younger than cacheExpiration; then runs done.
+    virtual PendingStep fetchAsync(std::chrono::seconds cacheExpiration, std::function<void(const FetchTask&)> done) = 0;
+    virtual ConfigInfo info() const = 0;                            // the last fetch's status
+    virtual bool activateFetched() = 0;                             // fetched values take effect; false when there were none new
+    virtual std::string getString(const std::string& key) const = 0; // active value, else the default, else ""
+};
+
+const char* dependencyStatusName(DependencyStatus status);                 // "Available", "UnavailableOther"...
+std::string dateTimeText(std::chrono::system_clock::time_point time);     // "2026-12-23 14:05:00 UTC"
+
+}  // namespace eng::sdk
