@@ -3,12 +3,16 @@
 // engine's frame, the 3D scene, the widgets and overlay, the copy to the
 // window and the swap. Besides the mean frame time (the time column) it
 // reports frames per second, the median and the 99th percentile frame time
-// in milliseconds and the draw calls of a frame.
+// in milliseconds, the draw calls and triangles of a frame, and the CPU
+// time a frame costs: the whole process (llvmpipe's raster threads
+// included) and the main thread alone. On a loaded machine the CPU figures
+// hold better than the frame times: they count work, not waiting.
 //
 // Scenes: "Fixture", the windowed test's scene (a road, cones, crates, a
 // car, a minimap camera and a full HUD), and "Gameplay/<level>/<quality>",
-// the game's gameplay scene at each designed level, the chase camera behind
-// the player's car at the start.
+// the game's gameplay scene at each designed level (every level root of
+// gameplay/levels.json with a course of its own, not the test lane), the
+// chase camera behind the player's car at the start.
 //
 // "Startup/FirstFrame" runs the game itself, `parking --level 1 --frames 1`,
 // from its start to its exit: the time to the first drawn frame of level 1
@@ -19,21 +23,27 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
 #include "platform/device/log.h"
 #include "platform/store/progress_store.h"
 #include "platform/render/rendering.h"
+#include "platform/sdk/outside_services.h"
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/window_app.h"
 
@@ -41,12 +51,45 @@ namespace {
 
 constexpr int kWarmUpFrames = 30;  // the first frames bake fonts and warm the driver
 constexpr int kFrames = 900;       // 15 s of game at 60 frames a second
-constexpr int kGameplayFrames = 600;
-constexpr int kDesignedLevels = 3;  // the levels built so far
+constexpr int kGameplayFrames = 300;  // a row's frames; RENDER_BENCH_FRAMES sets another count
 
 const std::filesystem::path kFixtures = std::filesystem::path(PARKING_ASSET_DIR) / ".." / "tests" / "fixtures" / "sdl";
 
 enum class SceneKind { Fixture, Gameplay };
+
+// The designed levels: the level roots ("Level<N>") whose course is not the
+// shared test lane that stands in for levels still to be built.
+std::vector<int> designedLevels() {
+    std::ifstream in(std::filesystem::path(PARKING_ASSET_DIR) / "scenes" / "gameplay" / "levels.json");
+    std::vector<int> levels;
+    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded()) return levels;
+    for (const auto& object : doc.value("objects", nlohmann::json::array())) {
+        if (object.value("name", "") != "Levels") continue;
+        for (const auto& root : object.value("children", nlohmann::json::array())) {
+            const std::string name = root.value("name", "");
+            if (name.rfind("Level", 0) != 0) continue;
+            bool own = false;
+            for (const auto& child : root.value("children", nlohmann::json::array()))
+                own = own || (child.contains("include") && child.value("include", "") != "gameplay/level_test.json");
+            if (own) levels.push_back(std::stoi(name.substr(5)));
+        }
+    }
+    return levels;
+}
+
+// CPU seconds used so far: by every thread of the process, or by this one.
+double processCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 void loadScene(eng::Engine& engine, SceneKind kind, int gameLevel) {
     if (kind == SceneKind::Fixture) {
@@ -59,15 +102,15 @@ void loadScene(eng::Engine& engine, SceneKind kind, int gameLevel) {
     engine.loadSceneNow(engine.sceneIndex("GamePlayParkingGame"));
 }
 
-void frames(benchmark::State& state, SceneKind kind) {
-    // Fixture rows take the quality; gameplay rows the game's level, then the quality.
-    const int gameLevel = kind == SceneKind::Gameplay ? static_cast<int>(state.range(0)) : 0;
-    const int level = static_cast<int>(state.range(kind == SceneKind::Gameplay ? 1 : 0));
+void frames(benchmark::State& state, SceneKind kind, int gameLevel, int level) {
     eng::EngineConfig config;
     if (kind == SceneKind::Fixture) config.assetDir = kFixtures / "assets";
     eng::Engine engine(config);
     engine.log().setConsole(false);
     engine.rendering().setQualityLevel(level);
+    // The scenes' Device_Spec sets the quality from the API level the device
+    // reports: the desktop stand-in reports the one that keeps this choice.
+    engine.outside().desktopAndroid().setChosenQuality(level);
 
     eng::sdl::GameWindow window(engine);
     eng::sdl::WindowOptions options;
@@ -88,6 +131,7 @@ void frames(benchmark::State& state, SceneKind kind) {
     ms.reserve(kFrames);
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    const double process0 = processCpuSeconds(), thread0 = threadCpuSeconds();
     for (auto _ : state) {
         window.pumpEvents();
         window.frame(dt);
@@ -95,6 +139,9 @@ void frames(benchmark::State& state, SceneKind kind) {
         ms.push_back(std::chrono::duration<double, std::milli>(now - last).count());
         last = now;
     }
+    const double frameCount = static_cast<double>(ms.size());
+    state.counters["cpu_ms"] = 1000.0 * (processCpuSeconds() - process0) / frameCount;
+    state.counters["main_cpu_ms"] = 1000.0 * (threadCpuSeconds() - thread0) / frameCount;
     std::sort(ms.begin(), ms.end());
     double total = 0;
     for (double m : ms) total += m;
@@ -103,21 +150,28 @@ void frames(benchmark::State& state, SceneKind kind) {
     state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
     state.counters["draws"] = window.stats().drawCalls;
     state.counters["triangles"] = static_cast<double>(window.stats().triangles);
+    state.counters["shadow_triangles"] = static_cast<double>(window.stats().shadowTriangles);
     state.SetLabel(std::string(eng::Rendering::qualityName(level)) + ", " + std::to_string(window.width()) + "x" +
                    std::to_string(window.height()));
     window.close();
 }
 
-void fixtureFrames(benchmark::State& state) { frames(state, SceneKind::Fixture); }
-void gameplayFrames(benchmark::State& state) { frames(state, SceneKind::Gameplay); }
+void fixtureFrames(benchmark::State& state) { frames(state, SceneKind::Fixture, 0, static_cast<int>(state.range(0))); }
 
 BENCHMARK(fixtureFrames)->Name("Render/Fixture")->DenseRange(0, 5)->Iterations(kFrames)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(gameplayFrames)
-    ->Name("Render/Gameplay")
-    ->ArgsProduct({benchmark::CreateDenseRange(1, kDesignedLevels, 1), benchmark::CreateDenseRange(0, 5, 1)})
-    ->Iterations(kGameplayFrames)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+// One row per designed level and quality, registered from levels.json at start.
+void registerGameplayRows() {
+    const char* chosen = std::getenv("RENDER_BENCH_FRAMES");
+    const int count = chosen && std::atoi(chosen) > 10 ? std::atoi(chosen) : kGameplayFrames;
+    for (int gameLevel : designedLevels())
+        for (int quality = 0; quality < eng::kQualityLevelCount; ++quality)
+            benchmark::RegisterBenchmark(
+                ("Render/Gameplay/" + std::to_string(gameLevel) + "/" + std::to_string(quality)).c_str(),
+                [gameLevel, quality](benchmark::State& state) { frames(state, SceneKind::Gameplay, gameLevel, quality); })
+                ->Iterations(count)
+                ->UseRealTime()
+                ->Unit(benchmark::kMillisecond);
+}
 
 // The whole game from its start to its exit with one frame of level 1
 // drawn, in this display; a fresh progress store each time.
@@ -173,6 +227,7 @@ int main(int argc, char** argv) {
         restartUnderXvfb(argc, argv);
         return 0;
     }
+    registerGameplayRows();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

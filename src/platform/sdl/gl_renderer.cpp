@@ -713,6 +713,8 @@ void GlRenderer::drawRuns(const Run* first, const Run* last, bool shadowPass) {
         if (!shadowPass) {
             stats_.instances += static_cast<int>(run.count);
             stats_.triangles += static_cast<long>(mesh.indexCount / 3) * static_cast<long>(run.count);
+        } else {
+            stats_.shadowTriangles += static_cast<long>(mesh.indexCount / 3) * static_cast<long>(run.count);
         }
     }
     if (blending) {

@@ -51,6 +51,7 @@ struct RenderStats {
     int instances = 0;   // items drawn, summed over cameras
     int culled = 0;      // items outside a camera's frustum, summed over cameras
     long triangles = 0;  // triangles drawn by the cameras (the shadow pass not counted)
+    long shadowTriangles = 0;  // triangles drawn into the shadow map
 };
 
 class GlRenderer {
