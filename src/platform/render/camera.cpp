@@ -163,4 +163,6 @@ EXPORT_COMPONENT(Camera, [](eng::TypeBuilder<Camera>& t) {
     t.field("depth", &Camera::depth);
     t.field("clearFlags", &Camera::clearFlags);
     t.field("clearColor", &Camera::clearColor);
+    t.field("lowDetail", &Camera::lowDetail);
+    t.field("refreshInterval", &Camera::refreshInterval);
 });

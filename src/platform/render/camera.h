@@ -36,6 +36,10 @@ public:
     float depth = 0;                          // drawing order: lower first, higher on top
     CameraClear clearFlags = CameraClear::Sky;
     Color clearColor{0.19f, 0.30f, 0.47f, 1};       // for SolidColor
+    // A cheap view (a map, a mirror): the coarse car meshes, no parts smaller
+    // than half a metre.
+    bool lowDetail = false;
+    int refreshInterval = 1;                  // drawn every this many frames, the last picture shown between
 
     Rect pixelRect() const;                   // the viewport in screen pixels (bottom-left origin)
     float aspect() const;                     // viewport width / height

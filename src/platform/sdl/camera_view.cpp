@@ -44,6 +44,10 @@ void worldBounds(const Mat4& world, Vec3 localMin, Vec3 localMax, Vec3& outMin, 
 bool intersects(const Frustum& frustum, const Mat4& world, Vec3 localMin, Vec3 localMax) {
     Vec3 lo, hi;
     worldBounds(world, localMin, localMax, lo, hi);
+    return intersects(frustum, lo, hi);
+}
+
+bool intersects(const Frustum& frustum, Vec3 lo, Vec3 hi) {
     for (const Vec4& p : frustum.planes) {
         // The box corner furthest along the plane's normal.
         const Vec3 far{p.x >= 0 ? hi.x : lo.x, p.y >= 0 ? hi.y : lo.y, p.z >= 0 ? hi.z : lo.z};

@@ -24,6 +24,8 @@ struct Frustum {
 Frustum frustumOf(const Mat4& viewProjection);
 // True when the box (local bounds under a world matrix) may be inside.
 bool intersects(const Frustum& frustum, const Mat4& world, Vec3 localMin, Vec3 localMax);
+// True when the world-space box may be inside.
+bool intersects(const Frustum& frustum, Vec3 worldMin, Vec3 worldMax);
 // The world-space bounding box of local bounds under a matrix.
 void worldBounds(const Mat4& world, Vec3 localMin, Vec3 localMax, Vec3& outMin, Vec3& outMax);
 

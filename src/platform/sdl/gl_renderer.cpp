@@ -106,7 +106,7 @@ uniform vec3 uCamera;
 uniform vec3 uFogColor;
 uniform vec3 uFog;  // density, start, end
 uniform int uShadowSize;
-uniform sampler2D uShadowMap;
+uniform sampler2DShadow uShadowMap;
 
 float hash(vec2 p) {
     return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
@@ -154,38 +154,22 @@ float patternMask(vec2 q) {
 #endif
 
 #if SHADOW_TAPS > 0
-// Shadow taps read whole texels (texelFetch), the cheapest lookup for a
-// software rasteriser; the filtering is done here, with bilinear weights.
-float shadowTap(ivec2 t, float z) {
-    t = clamp(t, ivec2(0), ivec2(uShadowSize - 1));
-    return texelFetch(uShadowMap, t, 0).r >= z ? 1.0 : 0.0;
-}
-
+// The map compares for us: one read tests the 2 x 2 texels round the point
+// and blends their results bilinearly (one texel when the map is filtered
+// nearest, for the 1-tap level), in the driver's own vectorised sampler,
+// far cheaper on a software rasteriser than fetching and comparing by hand.
 float shadowAt(vec3 n, vec3 toSun) {
     vec3 c = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
     float size = float(uShadowSize);
     float z = c.z - (0.5 + 2.0 * (1.0 - max(dot(n, toSun), 0.0))) / size;
-#if SHADOW_TAPS >= 4
-    vec2 p = c.xy * size - 0.5;
-    ivec2 i = ivec2(floor(p));
-    vec2 f = p - floor(p);
-#endif
 #if SHADOW_TAPS >= 9
-    // A 3 x 3 texel box, bilinearly weighted at its rim: 4 x 4 fetches.
-    float wx[4] = float[4](1.0 - f.x, 1.0, 1.0, f.x);
-    float wy[4] = float[4](1.0 - f.y, 1.0, 1.0, f.y);
-    float lit = 0.0;
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x)
-            lit += wx[x] * wy[y] * shadowTap(i + ivec2(x - 1, y - 1), z);
-    lit /= 9.0;
-#elif SHADOW_TAPS >= 4
-    float a = shadowTap(i, z), b = shadowTap(i + ivec2(1, 0), z);
-    float d = shadowTap(i + ivec2(0, 1), z), e = shadowTap(i + ivec2(1, 1), z);
-    float lit = mix(mix(a, b, f.x), mix(d, e, f.x), f.y);
+    // Four such reads a texel apart: a soft 4 x 4 texel footprint.
+    float t = 1.0 / size;
+    float lit = 0.25 * (texture(uShadowMap, vec3(c.x - t, c.y - t, z)) + texture(uShadowMap, vec3(c.x + t, c.y - t, z)) +
+                        texture(uShadowMap, vec3(c.x - t, c.y + t, z)) + texture(uShadowMap, vec3(c.x + t, c.y + t, z)));
 #else
-    float lit = shadowTap(ivec2(c.xy * size), z);
+    float lit = texture(uShadowMap, vec3(c.xy, z));
 #endif
     // Fade out towards the edge of the shadowed square instead of a hard border.
     vec2 edge = min(c.xy, 1.0 - c.xy);
@@ -366,6 +350,8 @@ void GlRenderer::shutdown() {
     freeTarget(scene_);
     freeTarget(resolve_);
     freeTarget(overlay_);
+    for (auto& [key, view] : cachedViews_) freeTarget(view.target);
+    cachedViews_.clear();
     ensureShadowMap(0);
     presented_ = false;
 }
@@ -461,17 +447,24 @@ void GlRenderer::ensureTarget(Target& t, int width, int height, int samples, boo
 }
 
 void GlRenderer::ensureShadowMap(int size) {
-    if (size == shadowSize_) return;
+    const bool smooth = quality_.shadowTaps > 1;
+    if (size == shadowSize_ && smooth == shadowSmooth_) return;
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
     shadowFbo_ = shadowTexture_ = 0;
     shadowSize_ = size;
+    shadowSmooth_ = smooth;
     if (size <= 0) return;
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // 16 bits hold the light's depth range to millimetres and halve what the
+    // shadow pass writes and the lit pass reads.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+    const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
@@ -505,6 +498,7 @@ void GlRenderer::beginFrame(int windowWidth, int windowHeight) {
         else freeTarget(resolve_);
     }
     ensureShadowMap(quality_.shadowMapSize);
+    ++frame_;
     stats_ = {};
 }
 
@@ -516,8 +510,11 @@ bool GlRenderer::visible(const CameraDesc& camera, const DrawItem& item) {
     return intersects(f, item.world, mesh.boundsMin, mesh.boundsMax);
 }
 
-void GlRenderer::buildRuns(const RenderList& list, const Frustum* cull, const Vec3* eye, std::vector<Run>& runs) {
+void GlRenderer::buildRuns(const RenderList& list, const Frustum* cull, const Vec3* eye, bool lowDetail,
+                           std::vector<Run>& runs) {
     const bool shadowPass = eye == nullptr;
+    // A low-detail view leaves out whatever is smaller than this in every direction.
+    constexpr float kSmallPart = 0.5f;
     runs.clear();
     order_.clear();
     const auto& items = list.items;
@@ -528,9 +525,22 @@ void GlRenderer::buildRuns(const RenderList& list, const Frustum* cull, const Ve
         if (item.color.a <= 0.001f) continue;
         if (cull) {
             const MeshData& mesh = meshData(item.shape);
-            if (!intersects(*cull, item.world, mesh.boundsMin, mesh.boundsMax)) {
+            Vec3 lo, hi;
+            worldBounds(item.world, mesh.boundsMin, mesh.boundsMax, lo, hi);
+            if (!intersects(*cull, lo, hi)) {
                 if (!shadowPass) ++stats_.culled;
                 continue;
+            }
+            if (lowDetail) {
+                const Vec3 extent = hi - lo;
+                if (std::max({extent.x, extent.y, extent.z}) < kSmallPart) continue;
+            }
+            if (shadowPass) {
+                // The shadow of a thing standing on the ground reaches its
+                // height over the sun's steepness along the sunlight.
+                const float height = hi.y - lo.y + 1.0f;
+                const Vec3 reach = shadowSun_ * (height / std::max(-shadowSun_.y, 0.2f));
+                if (!intersects(shadowReceivers_, glm::min(lo, lo + reach), glm::max(hi, hi + reach))) continue;
             }
         }
         order_.push_back(i);
@@ -543,7 +553,7 @@ void GlRenderer::buildRuns(const RenderList& list, const Frustum* cull, const Ve
     for (std::uint32_t i : order_) {
         const DrawItem& it = items[i];
         const int shape = static_cast<int>(it.shape);
-        bool far = shadowPass;
+        bool far = shadowPass || lowDetail;
         if (!far && shape >= static_cast<int>(MeshPrimitive::CarCompact)) {
             const Vec3 d = Vec3(it.world[3]) - *eye;
             far = glm::dot(d, d) > kFarCut * kFarCut;
@@ -555,6 +565,7 @@ void GlRenderer::buildRuns(const RenderList& list, const Frustum* cull, const Ve
     }
     order_.resize(kept);
     auto mirrored = [&](std::uint32_t i) { return glm::determinant(Mat3(items[i].world)) < 0; };
+    // A low-detail view keeps the variants of the others (each new one costs a compile).
     auto variant = [&](std::uint32_t i) { return shadowPass ? 0 : litVariant(items[i], list.light); };
     auto key = [&](std::uint32_t i) {
         const DrawItem& it = items[i];
@@ -760,8 +771,13 @@ void GlRenderer::renderShadows(const RenderList& list, const CameraDesc& main) {
     glPolygonOffset(1.5f, 3.0f);
     depthProgram_.use();
     depthProgram_.set("uViewProjection", lightViewProjection_);
+    // What the main camera sees up to where the shadows end.
+    shadowSun_ = sun;
+    shadowReceivers_ = frustumOf(main.projection * main.view);
+    const Vec3 forward = glm::length(main.forward) > 1e-4f ? glm::normalize(main.forward) : Vec3(0, 0, 1);
+    shadowReceivers_.planes[5] = Vec4(-forward, glm::dot(forward, main.position) + range);
     const Frustum f = frustumOf(lightViewProjection_);
-    buildRuns(list, &f, nullptr, runs_);
+    buildRuns(list, &f, nullptr, false, runs_);
     drawRuns(runs_.data(), runs_.data() + runs_.size(), true);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_CULL_FACE);
@@ -791,8 +807,7 @@ void GlRenderer::drawSky(const Mat4& viewProjection, const SceneLight& light) {
     glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::renderCamera(const RenderList& list, const CameraDesc& camera) {
-    const PixelRect vp = viewportPixels(camera.viewport, sceneWidth_, sceneHeight_);
+void GlRenderer::renderCamera(const RenderList& list, const CameraDesc& camera, const PixelRect& vp) {
     if (vp.width <= 0 || vp.height <= 0) return;
     glViewport(vp.x, vp.y, vp.width, vp.height);
     glScissor(vp.x, vp.y, vp.width, vp.height);
@@ -814,7 +829,7 @@ void GlRenderer::renderCamera(const RenderList& list, const CameraDesc& camera) 
         break;
     }
     const Frustum f = frustumOf(viewProjection);
-    buildRuns(list, &f, &camera.position, runs_);
+    buildRuns(list, &f, &camera.position, camera.lowDetail, runs_);
     pass_ = {viewProjection, camera.position, &light};
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadowTexture_ : 0);
@@ -829,6 +844,44 @@ void GlRenderer::renderCamera(const RenderList& list, const CameraDesc& camera) 
     glDisable(GL_SCISSOR_TEST);
 }
 
+namespace {
+// The state every camera pass starts from.
+void beginCameraPasses() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+}
+void endCameraPasses() {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+}
+}  // namespace
+
+void GlRenderer::drawCachedView(const RenderList& list, const CameraDesc& camera) {
+    const PixelRect onWindow = viewportPixels(camera.viewport, windowWidth_, windowHeight_);
+    const PixelRect drawn = viewportPixels(camera.viewport, sceneWidth_, sceneHeight_);
+    if (onWindow.width <= 0 || onWindow.height <= 0 || drawn.width <= 0 || drawn.height <= 0) return;
+    CachedView& view = cachedViews_[camera.key];
+    view.used = true;
+    const bool resized = view.target.width != drawn.width || view.target.height != drawn.height;
+    if (!view.target.fbo || resized || frame_ - view.drawnAt >= static_cast<std::uint64_t>(camera.refreshInterval)) {
+        ensureTarget(view.target, drawn.width, drawn.height, 1, true);
+        glBindFramebuffer(GL_FRAMEBUFFER, view.target.fbo);
+        beginCameraPasses();
+        renderCamera(list, camera, {0, 0, drawn.width, drawn.height});
+        endCameraPasses();
+        view.drawnAt = frame_;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, view.target.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, overlay_.fbo);
+    const bool same = drawn.width == onWindow.width && drawn.height == onWindow.height;
+    glBlitFramebuffer(0, 0, drawn.width, drawn.height, onWindow.x, onWindow.y, onWindow.x + onWindow.width,
+                      onWindow.y + onWindow.height, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+}
+
 void GlRenderer::drawScene(const RenderList& list) {
     shadowsOn_ = false;
     const CameraDesc* main = nullptr;
@@ -840,11 +893,7 @@ void GlRenderer::drawScene(const RenderList& list) {
     const Target& target = scene_.fbo ? scene_ : overlay_;
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
     glViewport(0, 0, sceneWidth_, sceneHeight_);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glDisable(GL_BLEND);
+    beginCameraPasses();
     if (list.cameras.empty()) {
         // Nothing looks at the world: show the sky colour, like an empty camera-less screen.
         const Color c = list.light.skyHorizon;
@@ -854,11 +903,10 @@ void GlRenderer::drawScene(const RenderList& list) {
         // Whatever no camera covers stays black.
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        for (const CameraDesc& c : list.cameras) renderCamera(list, c);
+        for (const CameraDesc& c : list.cameras)
+            if (c.refreshInterval <= 1) renderCamera(list, c, viewportPixels(c.viewport, sceneWidth_, sceneHeight_));
     }
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glFrontFace(GL_CCW);
+    endCameraPasses();
 
     // Down-sample or resolve onto the window-sized target.
     if (scene_.fbo) {
@@ -875,6 +923,18 @@ void GlRenderer::drawScene(const RenderList& list) {
         const bool same = sceneWidth_ == windowWidth_ && sceneHeight_ == windowHeight_;
         glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, windowWidth_, windowHeight_, GL_COLOR_BUFFER_BIT,
                           same ? GL_NEAREST : GL_LINEAR);
+    }
+    // The cameras drawn every few frames go over the picture, in their order.
+    for (auto& [key, view] : cachedViews_) view.used = false;
+    for (const CameraDesc& c : list.cameras)
+        if (c.refreshInterval > 1) drawCachedView(list, c);
+    for (auto it = cachedViews_.begin(); it != cachedViews_.end();) {
+        if (it->second.used) {
+            ++it;
+            continue;
+        }
+        freeTarget(it->second.target);
+        it = cachedViews_.erase(it);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

@@ -11,7 +11,8 @@
 // Supports: box, sphere, cylinder, plane, cone, torus, capsule and quad
 // meshes; linear, exponential and squared-exponential fog; sky, solid and
 // depth-only camera clears; viewports; orthographic cameras; shadows with
-// 1-, 4- or 9-tap filtering.
+// 1-, 4- or 9-tap filtering; cheap cameras (low detail, drawn every few
+// frames: see drawScene).
 //
 // Does not support: mesh or image files (every mesh is a generated
 // primitive, every pattern painted); skinned or animated meshes; more
@@ -62,7 +63,10 @@ public:
     const RenderQuality& quality() const { return quality_; }
 
     void beginFrame(int windowWidth, int windowHeight);  // sizes the targets for the window and quality
-    void drawScene(const RenderList& list);  // clears to the sky when there is no camera
+    // Clears to the sky when there is no camera. A camera drawn only every few
+    // frames keeps its picture in a target of its own, put over the frame
+    // after the cameras drawn every frame (it is meant for the top one: a map).
+    void drawScene(const RenderList& list);
     void bindOverlayTarget();                // binds the window-sized target, viewport set
     void present();                          // copies the overlay target onto the window
     // The last presented picture, rows top first, RGBA. False before any frame.
@@ -100,6 +104,12 @@ private:
         int variant;       // the lit program's variant (see litVariant)
         std::size_t first, count;
     };
+    // The last picture of a camera drawn every few frames.
+    struct CachedView {
+        Target target;
+        std::uint64_t drawnAt = 0;   // the frame it was drawn in
+        bool used = false;           // a camera of this frame's list has it
+    };
     // What a camera pass sets on every lit program it uses.
     struct PassUniforms {
         Mat4 viewProjection{1};
@@ -113,13 +123,15 @@ private:
     void ensureShadowMap(int size);
     // The items inside `cull` as runs of one mesh and look. With an eye (a
     // camera pass) opaque runs come nearest first; without, it is the shadow pass.
-    void buildRuns(const RenderList& list, const Frustum* cull, const Vec3* eye, std::vector<Run>& runs);
+    // A low-detail pass takes the far cuts and leaves out small parts.
+    void buildRuns(const RenderList& list, const Frustum* cull, const Vec3* eye, bool lowDetail, std::vector<Run>& runs);
     void drawRuns(const Run* first, const Run* last, bool shadowPass);
     int litVariant(const DrawItem& item, const SceneLight& light) const;
     GlProgram& litProgram(int variant);      // built on first use; the plain variant if that fails
     void setPassUniforms(GlProgram& program);
     void renderShadows(const RenderList& list, const CameraDesc& main);
-    void renderCamera(const RenderList& list, const CameraDesc& camera);
+    void renderCamera(const RenderList& list, const CameraDesc& camera, const PixelRect& viewport);
+    void drawCachedView(const RenderList& list, const CameraDesc& camera);
     void drawSky(const Mat4& viewProjection, const SceneLight& light);
 
     RenderQuality quality_;
@@ -136,8 +148,15 @@ private:
     Target scene_, resolve_, overlay_;
     GLuint shadowFbo_ = 0, shadowTexture_ = 0;
     int shadowSize_ = 0;
+    bool shadowSmooth_ = false;              // the map is read with bilinear comparisons
     Mat4 lightViewProjection_{1};
     bool shadowsOn_ = false;
+    // The shadow pass keeps only casters whose shadow may fall where the main
+    // camera looks: their bounds swept along the sun meet this volume.
+    Frustum shadowReceivers_{};
+    Vec3 shadowSun_{0, -1, 0};
+    std::map<std::uintptr_t, CachedView> cachedViews_;
+    std::uint64_t frame_ = 0;
     GLint maxSamples_ = 1;
     int windowWidth_ = 0, windowHeight_ = 0;
     int sceneWidth_ = 0, sceneHeight_ = 0;

@@ -43,6 +43,9 @@ struct CameraDesc {
     CameraClear clear = CameraClear::Sky;
     Color background{0.19f, 0.30f, 0.47f, 1};
     bool main = false;               // the shadows follow this one
+    bool lowDetail = false;          // coarse meshes, no small parts
+    int refreshInterval = 1;         // drawn every this many frames (see GlRenderer)
+    std::uintptr_t key = 0;          // the same camera from frame to frame keeps its key
 };
 
 struct SceneLight {

@@ -1,5 +1,6 @@
 #include "platform/sdl/scene_gather.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -93,6 +94,9 @@ void gatherRenderList(Engine& engine, RenderList& out, Vec3 shake) {
         d.clear = cam->clearFlags;
         d.background = cam->clearColor;
         d.main = cam == main;
+        d.lowDetail = cam->lowDetail;
+        d.refreshInterval = std::max(1, cam->refreshInterval);
+        d.key = reinterpret_cast<std::uintptr_t>(cam);
         out.cameras.push_back(d);
     }
 
