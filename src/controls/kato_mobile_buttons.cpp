@@ -54,6 +54,7 @@ void KatoMobileButtons::ChangeCamera() {
 
 EXPORT_COMPONENT(KatoMobileButtons, [](eng::TypeBuilder<KatoMobileButtons>& t) {
     t.field("Tick", &KatoMobileButtons::Tick);
+    t.field("RearCamera", KatoMobileButtons::rearCameraMember());
     t.staticField("LocalType", &vehicle::controls::gearType);
     t.operation("AdjustGear", &KatoMobileButtons::AdjustGear);
     t.operation("RearCameraEnable", &KatoMobileButtons::RearCameraEnable);

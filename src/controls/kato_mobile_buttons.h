@@ -24,8 +24,10 @@ public:
     void start() override;       // back to drive, except in the showroom
     void update() override;      // the C key steps the camera like the CAM button, while the level is played
 
-    // The rear view the button toggles. Nothing in the game hands one over.
+    // The rear view the button toggles: the scene file assigns it (field
+    // "RearCamera"), the class itself never does.
     void setRearCamera(eng::SceneObject* camera) { RearCamera = camera; }
+    static constexpr auto rearCameraMember() { return &KatoMobileButtons::RearCamera; }  // for the type description
 
 private:
     void showMarks(bool drive, bool hold, bool reverse);  // marks the scene lacks are skipped

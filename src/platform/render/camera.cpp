@@ -50,6 +50,7 @@ Mat4 Camera::projectionMatrix() const {
         p[2][3] = 1;
         p[3][2] = -2 * f * n / (f - n);
     }
+    if (mirrored) p[0][0] = -p[0][0];
     return p;
 }
 
@@ -64,6 +65,7 @@ Vec3 Camera::worldToViewportPoint(Vec3 world) const {
         const float z = std::abs(v.z) < 1e-6f ? (v.z < 0 ? -1e-6f : 1e-6f) : v.z;
         ndc = {v.x / (z * t * aspect()), v.y / (z * t)};
     }
+    if (mirrored) ndc.x = -ndc.x;
     return {(ndc.x + 1) * 0.5f, (ndc.y + 1) * 0.5f, v.z};
 }
 
@@ -75,7 +77,7 @@ Vec3 Camera::worldToScreenPoint(Vec3 world) const {
 
 Vec3 Camera::screenToWorldPoint(Vec3 screen) const {
     const Rect r = pixelRect();
-    const float nx = r.width > 0 ? (screen.x - r.x) / r.width * 2 - 1 : 0;
+    const float nx = (r.width > 0 ? (screen.x - r.x) / r.width * 2 - 1 : 0) * (mirrored ? -1.0f : 1.0f);
     const float ny = r.height > 0 ? (screen.y - r.y) / r.height * 2 - 1 : 0;
     Vec3 local;
     if (orthographic) {
@@ -165,4 +167,5 @@ EXPORT_COMPONENT(Camera, [](eng::TypeBuilder<Camera>& t) {
     t.field("clearColor", &Camera::clearColor);
     t.field("lowDetail", &Camera::lowDetail);
     t.field("refreshInterval", &Camera::refreshInterval);
+    t.field("mirrored", &Camera::mirrored);
 });

@@ -40,6 +40,7 @@ public:
     // than half a metre.
     bool lowDetail = false;
     int refreshInterval = 1;                  // drawn every this many frames, the last picture shown between
+    bool mirrored = false;                    // the view flipped left to right, as a mirror shows it
 
     Rect pixelRect() const;                   // the viewport in screen pixels (bottom-left origin)
     float aspect() const;                     // viewport width / height

@@ -704,8 +704,9 @@ void GlRenderer::drawRuns(const Run* first, const Run* last, bool shadowPass) {
         glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, patternColor)));
         glVertexAttribPointer(13, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, emission)));
         if (!shadowPass) {
-            // The mirrored view winds front faces clockwise; a mirroring world matrix turns them back.
-            glFrontFace(run.mirrored ? GL_CCW : GL_CW);
+            // Our views wind front faces clockwise; a mirroring world matrix or a
+            // mirror camera turns them round, and both together turn them back.
+            glFrontFace(run.mirrored != viewMirrored_ ? GL_CCW : GL_CW);
             if (run.blended != blending) {
                 blending = run.blended;
                 if (blending) {
@@ -814,6 +815,7 @@ void GlRenderer::renderCamera(const RenderList& list, const CameraDesc& camera, 
     glEnable(GL_SCISSOR_TEST);
     const Mat4 viewProjection = camera.projection * camera.view;
     const SceneLight& light = list.light;
+    viewMirrored_ = camera.mirrored;
     switch (camera.clear) {
     case CameraClear::Sky:
         glClear(GL_DEPTH_BUFFER_BIT);  // the sky fills what the opaque things leave, after them
@@ -840,6 +842,7 @@ void GlRenderer::renderCamera(const RenderList& list, const CameraDesc& camera, 
     drawRuns(begin, blended, false);
     if (camera.clear == CameraClear::Sky) drawSky(viewProjection, light);
     drawRuns(blended, end, false);
+    viewMirrored_ = false;
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_SCISSOR_TEST);
 }

@@ -157,6 +157,7 @@ private:
     Vec3 shadowSun_{0, -1, 0};
     std::map<std::uintptr_t, CachedView> cachedViews_;
     std::uint64_t frame_ = 0;
+    bool viewMirrored_ = false;   // the camera being drawn is a mirror
     GLint maxSamples_ = 1;
     int windowWidth_ = 0, windowHeight_ = 0;
     int sceneWidth_ = 0, sceneHeight_ = 0;

@@ -46,6 +46,7 @@ struct CameraDesc {
     bool lowDetail = false;          // coarse meshes, no small parts
     int refreshInterval = 1;         // drawn every this many frames (see GlRenderer)
     std::uintptr_t key = 0;          // the same camera from frame to frame keeps its key
+    bool mirrored = false;           // flipped left to right: every face winds the other way
 };
 
 struct SceneLight {

@@ -97,6 +97,7 @@ void gatherRenderList(Engine& engine, RenderList& out, Vec3 shake) {
         d.lowDetail = cam->lowDetail;
         d.refreshInterval = std::max(1, cam->refreshInterval);
         d.key = reinterpret_cast<std::uintptr_t>(cam);
+        d.mirrored = cam->mirrored;
         out.cameras.push_back(d);
     }
 

@@ -67,6 +67,20 @@ TEST_F(RenderingTest, ViewportAndFieldOfViewChangeTheProjection) {
     expectNear(camera().worldToScreenPoint({0, 10, 10}), {640, 720, 10});
 }
 
+TEST_F(RenderingTest, AMirrorCameraFlipsLeftAndRightAlikeInEveryMapping) {
+    camera().mirrored = true;
+    const eng::Vec3 p{3, -1, 20};
+    const eng::Vec3 s = camera().worldToScreenPoint(p);
+    EXPECT_LT(s.x, 640);  // on the right of the view, on the left of the screen
+    EXPECT_LT(s.y, 360);
+    // The matrices the renderer draws with put the point on the same pixel.
+    const eng::Vec4 clip = camera().projectionMatrix() * camera().viewMatrix() * eng::Vec4(p, 1);
+    EXPECT_NEAR((clip.x / clip.w + 1) * 0.5f * 1280, s.x, 0.05f);
+    EXPECT_NEAR((clip.y / clip.w + 1) * 0.5f * 720, s.y, 0.05f);
+    const eng::Ray ray = camera().screenPointToRay({s.x, s.y});
+    expectNear(ray.pointAt(glm::length(p - ray.origin)), p);
+}
+
 TEST_F(RenderingTest, ScreenPointToRayGoesBackThroughThePixel) {
     const eng::Ray centre = camera().screenPointToRay({640, 360});
     expectNear(centre.direction, {0, 0, 1}, 1e-4f);
