@@ -52,9 +52,9 @@ TEST_P(AutoplayCourses, WinsWithoutLosingAChance) {
     EXPECT_EQ(GamePlayController::TargetsReached, GamePlayController::RequiredTargets);
 }
 
-// The designed levels so far; add a level here once it has its course.
+// Every level of the game, each with its own course.
 INSTANTIATE_TEST_SUITE_P(DesignedLevels, AutoplayCourses,
-                         ::testing::Combine(::testing::Range(1, 21), ::testing::Range(1, 6), ::testing::Values(60, 30)),
+                         ::testing::Combine(::testing::Range(1, 25), ::testing::Range(1, 6), ::testing::Values(60, 30)),
                          [](const auto& test) {
                              return "Level" + std::to_string(std::get<0>(test.param)) + "Vehicle" +
                                     std::to_string(std::get<1>(test.param)) + "Fps" +
