@@ -1,5 +1,4 @@
 // [SECTION] index
-//   following one leg of the route   progress along a polyline, the point to steer at
 //   the driver                       the outcome line and the phases from first frame to result
 //   finding the level                the parking judge, the driven car and the level's route
 //   driving                          pure pursuit steering and the pedals for each leg
@@ -10,12 +9,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <ostream>
 #include <sstream>
 #include <vector>
 
 #include "app/drive_route.h"
+#include "app/route_leg.h"
 #include "platform/ui/button.h"
 #include "platform/core/engine.h"
 #include "platform/device/input.h"
@@ -35,72 +34,6 @@ namespace {
 using Vec2 = glm::vec2;
 
 Vec2 ground(eng::Vec3 p) { return {p.x, p.z}; }
-
-// [SECTION] Following one leg of the route
-
-// Where the car is along a leg (a polyline on the ground) and which point
-// it should steer at. Progress only moves on, so a path that passes near
-// itself cannot pull the car back to an earlier part.
-class Leg {
-public:
-    explicit Leg(const std::vector<eng::Vec3>& points) {
-        for (const eng::Vec3& p : points) {
-            const Vec2 q = ground(p);
-            if (points_.empty() || glm::length(q - points_.back()) > 1e-3f) points_.push_back(q);
-        }
-        distances_.push_back(0);
-        for (std::size_t i = 1; i < points_.size(); ++i)
-            distances_.push_back(distances_.back() + glm::length(points_[i] - points_[i - 1]));
-    }
-
-    bool usable() const { return points_.size() >= 2; }
-    float length() const { return distances_.back(); }
-    float remaining() const { return length() - travelled_; }
-
-    // Moves the progress to the point of the leg nearest the car, looking a
-    // few segments ahead; past the end the last segment runs on.
-    void track(Vec2 car) {
-        float best = std::numeric_limits<float>::max();
-        const std::size_t last = points_.size() - 2;
-        for (std::size_t i = segment_; i <= std::min(last, segment_ + 3); ++i) {
-            const Vec2 a = points_[i], d = points_[i + 1] - a;
-            const float len = distances_[i + 1] - distances_[i];
-            float t = glm::dot(car - a, d) / (len * len);
-            t = std::max(t, 0.0f);
-            if (i < last) t = std::min(t, 1.0f);
-            // A point behind the progress counts as the progress itself, so
-            // that a leg folding back on itself (a turntable turning the car
-            // round) neither pulls the car back nor hides the way on.
-            if (distances_[i] + t * len < travelled_) {
-                if (i < last && distances_[i + 1] < travelled_) continue;
-                t = (travelled_ - distances_[i]) / len;
-            }
-            const float gap = glm::length(a + d * t - car);
-            if (gap < best) {
-                best = gap;
-                segment_ = i;
-                travelled_ = distances_[i] + t * len;
-            }
-        }
-    }
-
-    // The point at a distance along the leg; past either end the end
-    // segments run on in a straight line.
-    Vec2 pointAt(float distance) const {
-        std::size_t i = 0;
-        while (i + 2 < points_.size() && distances_[i + 1] < distance) ++i;
-        const float len = distances_[i + 1] - distances_[i];
-        return points_[i] + (points_[i + 1] - points_[i]) * ((distance - distances_[i]) / len);
-    }
-
-    float travelled() const { return travelled_; }
-
-private:
-    std::vector<Vec2> points_;
-    std::vector<float> distances_;
-    std::size_t segment_ = 0;
-    float travelled_ = 0;
-};
 
 // Pure pursuit: the steering input that puts the rear axle on a circle
 // through the target. The same rule holds backing up, since the rear axle
@@ -194,7 +127,7 @@ struct Autoplay::Impl {
     eng::SceneObject* car = nullptr;
     vehicle::VehicleController* controller = nullptr;
     DriveRoute* route = nullptr;
-    std::unique_ptr<Leg> forward, reverse;
+    std::unique_ptr<RouteLeg> forward, reverse;
     std::uint64_t unloadsAtFind = 0;  // the level's objects are valid while this holds
     int chancesSeen = 3;
     float progressMark = 0;  // the leg's progress when the stuck clock last restarted
@@ -259,8 +192,8 @@ struct Autoplay::Impl {
             finish(AutoplayResult::Stranded, "level " + std::to_string(outcome.level) + " has no route (DriveRoute)");
             return false;
         }
-        forward = std::make_unique<Leg>(route->worldPoints(route->forward));
-        reverse = std::make_unique<Leg>(route->worldPoints(route->reverse));
+        forward = std::make_unique<RouteLeg>(route->worldPoints(route->forward));
+        reverse = std::make_unique<RouteLeg>(route->worldPoints(route->reverse));
         if (!reverse->usable()) {
             finish(AutoplayResult::Stranded, "the route has no reverse leg into the box (two points at least)");
             return false;
@@ -298,7 +231,7 @@ struct Autoplay::Impl {
     float wheelbase() const { return controller->raycastVehicle()->wheelbase(); }
 
     // Steers and sets the speed along a leg; true once its end is reached.
-    bool followLeg(Leg& leg, float direction, float cruiseKmh) {
+    bool followLeg(RouteLeg& leg, float direction, float cruiseKmh) {
         const Pose p = pose();
         leg.track(p.centre);
         const float speed = p.speed * direction;
@@ -336,7 +269,7 @@ struct Autoplay::Impl {
         progressTime = now();
     }
 
-    float steerFor(Leg& leg, float direction) const {
+    float steerFor(RouteLeg& leg, float direction) const {
         const Pose p = pose();
         return steerTowards(p.axle, p.forward, p.right, leg.pointAt(2.5f), direction, wheelbase(),
                             controller->tuning().steering.limitAt(0));
