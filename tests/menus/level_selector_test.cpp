@@ -166,7 +166,7 @@ TEST(LevelSelection, TheObjectivePanelSaysWhatTheChosenLevelBrings) {
     MenuWorld w;
     open(w, 24);
     LevelSelector& s = selector(w);
-    ASSERT_GE(s.LevelObjectives.size(), 13u);
+    ASSERT_EQ(s.LevelObjectives.size(), 24u);  // one line a level
     for (std::size_t i = 0; i < s.LevelObjectives.size(); ++i) EXPECT_FALSE(s.LevelObjectives[i].empty()) << "level " << i + 1;
     s.Goto_Level_X(1);
     EXPECT_EQ(s.NewInLevel->text, s.LevelObjectives[0]);
