@@ -8,8 +8,11 @@
 #include "platform/render/camera.h"
 #include "platform/render/font.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/layout_check.h"
 #include "platform/ui/overlay.h"
+#include "platform/ui/rect_transform.h"
 #include "play/canvas_controller.h"
+#include "play/first_time_hint.h"
 
 void CaptionScript::start() {
     Myfont = engine().resources().loadFont(kFontPath);
@@ -33,7 +36,12 @@ void CaptionScript::onGUI() {
     const float height = static_cast<float>(engine().screenHeight());
     screenPositionV3 = MainCamera->worldToScreenPoint(transform().position());
     screenPositionV2 = {screenPositionV3.x, screenPositionV3.y};
-    engine().overlay().label(boxAt(screenPositionV2, width, height), Name, Label);
+    const eng::Rect box = boxAt(screenPositionV2, width, height);
+    // A caption whose text would cross the display (the clock, a button,
+    // the minimap) waits until the camera has moved it clear.
+    const eng::Rect text = FirstTimeHint::textBox(box, static_cast<int>(Name.size()), Label.fontSize);
+    if (eng::overlapsVisibleWidget(engine(), eng::toTopLeft(text, engine().screenHeight()))) return;
+    engine().overlay().label(box, Name, Label);
 }
 
 EXPORT_COMPONENT(CaptionScript, [](eng::TypeBuilder<CaptionScript>& t) {

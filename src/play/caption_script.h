@@ -3,7 +3,8 @@
 // at a size of one hundredth of the screen width. It is drawn only while
 // the level is being played on screen and the object's renderer is seen
 // by a camera; its box starts at the object's screen point and sits 0.06
-// of the screen height above it.
+// of the screen height above it. While its text would cross a widget of
+// the display (the clock, a button, the minimap) it is not drawn.
 #pragma once
 
 #include <string>

@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/device/input.h"
 #include "platform/ui/overlay.h"
+#include "platform/ui/rect_transform.h"
 
 namespace vehicle {
 
@@ -34,7 +35,12 @@ void SteeringWheel::showSteer(float steer) { shownSteer_ = std::clamp(steer, -1.
 
 float SteeringWheel::drawnAngle() const { return held_ ? angle_ : -shownSteer_ * maximumAngle; }
 
+void SteeringWheel::followLayout() {
+    if (const auto fractions = eng::screenFractionsTopLeft(gameObject())) rect = *fractions;
+}
+
 void SteeringWheel::update() {
+    followLayout();
     const eng::Input& in = engine().input();
     const float h = static_cast<float>(engine().screenHeight());
     const eng::Vec2 p = in.pointerPosition();
@@ -58,6 +64,7 @@ void SteeringWheel::update() {
 }
 
 void SteeringWheel::onGUI() {
+    followLayout();
     if (!visible) return;
     eng::Overlay& o = engine().overlay();
     const eng::Rect r = pixelRect();

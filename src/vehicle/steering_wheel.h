@@ -14,7 +14,7 @@ namespace vehicle {
 class SteeringWheel : public eng::Component {
 public:
     // Designer fields.
-    eng::Rect rect{0.03f, 0.55f, 0.22f, 0.0f};  // fractions of the screen from the top left; a zero height makes it square
+    eng::Rect rect{0.03f, 0.55f, 0.22f, 0.0f};  // fractions of the screen from the top left; a zero height makes it square; follows the object's RectTransform when it has one
     float maximumAngle = 270;                   // degrees either way at full lock
     float returnSpeed = 360;                    // degrees per second back to the centre when let go
     float deadZone = 12;                        // pixels around the centre where the pointer turns nothing
@@ -33,6 +33,7 @@ public:
     void onDisable() override;
 
 private:
+    void followLayout();                        // rect from the object's RectTransform, when it has one
     eng::Rect pixelRect() const;                // overlay pixels, top-left origin
     float pointerBearing(eng::Vec2 pointer) const;  // degrees clockwise from straight up, around the centre
 

@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/device/input.h"
 #include "platform/ui/overlay.h"
+#include "platform/ui/rect_transform.h"
 
 namespace vehicle {
 
@@ -23,13 +24,19 @@ bool TouchControl::pointerInside() const {
     return in.pointerHeld(0) && inside(in.pointerPosition());
 }
 
+void TouchControl::followLayout() {
+    if (const auto fractions = eng::screenFractionsTopLeft(gameObject())) rect = *fractions;
+}
+
 void TouchControl::update() {
+    followLayout();
     held_ = visible && (pressed || pointerInside());
     const float dt = engine().time().deltaTime();
     input_ = held_ ? std::min(1.0f, input_ + sensitivity * dt) : std::max(0.0f, input_ - gravity * dt);
 }
 
 void TouchControl::onGUI() {
+    followLayout();
     if (!visible) return;
     eng::Overlay& o = engine().overlay();
     const float w = static_cast<float>(o.screenWidth());

@@ -13,7 +13,7 @@ namespace vehicle {
 class TouchControl : public eng::Component {
 public:
     // Designer fields.
-    eng::Rect rect{0.8f, 0.6f, 0.1f, 0.3f};  // fractions of the screen, from the top-left corner
+    eng::Rect rect{0.8f, 0.6f, 0.1f, 0.3f};  // fractions of the screen, from the top-left corner; follows the object's RectTransform when it has one
     std::string label;                        // drawn on the control
     std::string texture = "white";            // overlay texture name
     float sensitivity = 8;                    // input gained per second while held
@@ -33,6 +33,7 @@ public:
 
 private:
     bool pointerInside() const;
+    void followLayout();  // rect from the object's RectTransform, when it has one
 
     float input_ = 0;
     bool held_ = false;

@@ -10,7 +10,9 @@ namespace eng {
 
 float Canvas::scaleFactor() const {
     if (referenceHeight <= 0) return 1.0f;
-    return static_cast<float>(engine().screenHeight()) / referenceHeight;
+    const float byHeight = static_cast<float>(engine().screenHeight()) / referenceHeight;
+    if (minimumWidth <= 0) return byHeight;
+    return std::min(byHeight, static_cast<float>(engine().screenWidth()) / minimumWidth);
 }
 
 Canvas* Canvas::rootOf(const SceneObject& object) {
@@ -50,4 +52,5 @@ using eng::Canvas;
 EXPORT_COMPONENT(Canvas, [](eng::TypeBuilder<Canvas>& t) {
     t.field("sortOrder", &Canvas::sortOrder);
     t.field("referenceHeight", &Canvas::referenceHeight);
+    t.field("minimumWidth", &Canvas::minimumWidth);
 });

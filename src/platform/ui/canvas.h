@@ -5,7 +5,11 @@
 // whole tree, nested canvases included.
 //
 // Sizes in the tree (offsets, font sizes) are canvas pixels of a screen
-// referenceHeight pixels high, scaled to the real screen height.
+// referenceHeight pixels high, scaled to the real screen height. A canvas
+// with a minimumWidth keeps at least that many canvas pixels across: on a
+// screen narrower than that shape (a window or phone held upright) the
+// scale follows the width instead, so corner-anchored widgets keep the
+// gaps between them they have on the narrowest landscape screen.
 #pragma once
 
 #include <functional>
@@ -22,6 +26,7 @@ class Canvas : public Component {
 public:
     int sortOrder = 0;
     float referenceHeight = 720;  // 0: canvas pixels are screen pixels
+    float minimumWidth = 0;       // canvas pixels the layout needs across; 0: scale by height alone
 
     float scaleFactor() const;    // screen pixels per canvas pixel
 

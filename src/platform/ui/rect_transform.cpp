@@ -1,5 +1,7 @@
 #include "platform/ui/rect_transform.h"
 
+#include <algorithm>
+
 #include "platform/ui/canvas.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
@@ -62,6 +64,15 @@ float screenAngle(const SceneObject& object) {
     return angle;
 }
 
+std::optional<Rect> screenFractionsTopLeft(const SceneObject& object) {
+    if (!object.getComponent<RectTransform>()) return std::nullopt;
+    const Engine& engine = object.engine();
+    const float w = static_cast<float>(std::max(1, engine.screenWidth()));
+    const float h = static_cast<float>(std::max(1, engine.screenHeight()));
+    const Rect r = toTopLeft(screenRect(object), engine.screenHeight());
+    return Rect{r.x / w, r.y / h, r.width / w, r.height / h};
+}
+
 Rect toTopLeft(const Rect& r, int screenHeight) {
     return {r.x, static_cast<float>(screenHeight) - r.y - r.height, r.width, r.height};
 }
@@ -84,4 +95,5 @@ EXPORT_COMPONENT(RectTransform, [](eng::TypeBuilder<RectTransform>& t) {
     t.field("offsetMin", &RectTransform::offsetMin);
     t.field("offsetMax", &RectTransform::offsetMax);
     t.field("pivot", &RectTransform::pivot);
+    t.field("backdrop", &RectTransform::backdrop);
 });

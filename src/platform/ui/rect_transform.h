@@ -16,6 +16,8 @@
 // canvas object fills the screen.
 #pragma once
 
+#include <optional>
+
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 
@@ -30,6 +32,7 @@ public:
     Vec2 offsetMin{0, 0};     // canvas pixels
     Vec2 offsetMax{0, 0};
     Vec2 pivot{0.5f, 0.5f};   // fraction of the own rectangle; scaling and rotation centre
+    bool backdrop = false;    // drawn under other widgets on purpose (a dialog's dimming, empty star slots): the layout check lets widgets overlap it and its children
 
     Rect screenRect() const;  // of this object, in screen pixels (bottom-left origin)
     // A centred box of a fixed size: anchors at one point, offsets of +-size/2.
@@ -45,6 +48,10 @@ Vec2 screenScale(const SceneObject& object);
 // The turn of the widget on screen in degrees, counter-clockwise, summed
 // over the widget chain's local z rotations.
 float screenAngle(const SceneObject& object);
+// The rectangle of an object with a RectTransform as fractions of the
+// screen from its top left (how overlay-drawn controls and camera insets
+// place themselves), or nothing for an object without one.
+std::optional<Rect> screenFractionsTopLeft(const SceneObject& object);
 // Overlay (top-left origin) rectangle of a bottom-left one, and back.
 Rect toTopLeft(const Rect& bottomLeft, int screenHeight);
 

@@ -24,6 +24,7 @@
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/sdl_device.h"
 #include "platform/sdl/window_app.h"
+#include "platform/sdl/windowed_fixture.h"
 
 namespace {
 
@@ -62,14 +63,6 @@ struct Picture {
     }
 };
 
-// Screenshots go to a folder of this process's own: several checkouts run
-// these tests at once on one machine, and the same file name would race.
-std::filesystem::path shotDir() {
-    const auto dir = std::filesystem::temp_directory_path() / ("parking_window_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
 float difference(eng::Vec3 a, eng::Vec3 b) {
     const eng::Vec3 d = glm::abs(a - b);
     return d.x + d.y + d.z;
@@ -85,17 +78,6 @@ eng::sdl::WindowOptions screenshotRun(const std::string& shot) {
     options.screenshot = shot;
     return options;
 }
-
-class Windowed : public ::testing::Test {
-protected:
-    void SetUp() override {
-        setenv("SDL_AUDIODRIVER", "dummy", 0);  // a machine without a sound card still opens a device
-        if (eng::sdl::displayAvailable()) return;
-        // The CTest entry under xvfb-run must not pass by skipping.
-        if (std::getenv("PARKING_REQUIRE_DISPLAY")) FAIL() << "no display although one was promised";
-        GTEST_SKIP() << "no display (the windowed.screenshot test runs these under xvfb-run)";
-    }
-};
 
 TEST_F(Windowed, FixtureSceneScreenshotIsARealPicture) {
     eng::EngineConfig config;
