@@ -76,10 +76,12 @@ std::vector<State> states() {
     return {
         {"driving", 2, false, [](eng::Engine&) {}},
         // Everything that may show at once while driving: SAVE ME after a
-        // checkpoint, the front-parking warning with its whole message.
-        {"driving_with_panels", 2, false,
+        // checkpoint, the rear-view mirror (REAR), the front-parking warning
+        // with its whole message.
+        {"driving_with_panels", 3, false,
          [](eng::Engine& e) {
              setShown(e, "KatoCanvas/GamePlayGraphics/SaveMeButton", true);
+             setShown(e, "RearViewCamera", true);
              setShown(e, "KatoCanvas/WarningPanel", true);
              e.findByPath("KatoCanvas/WarningPanel/WarningText")->getComponent<eng::Text>()->text = GamePlayController::abc;
          }},
@@ -88,6 +90,7 @@ std::vector<State> states() {
              setShown(e, "KatoCanvas/WarningPanel", false);
              e.findByPath("KatoCanvas/GamePlayGraphics/DrivingControls/SteerTypeButton")->getComponent<ChangeSteerType>()->ChangeControls();
          }},
+        // Backing into the box with the mirror on.
         {"parking_gauge", 3, false,
          [](eng::Engine& e) {
              e.findByPath("KatoCanvas/GamePlayGraphics/DrivingControls/SteerTypeButton")->getComponent<ChangeSteerType>()->ChangeControls();
@@ -96,6 +99,7 @@ std::vector<State> states() {
         {"pause", 2, true,
          [](eng::Engine& e) {
              setShown(e, "KatoCanvas/ParkingGauge", false);
+             setShown(e, "RearViewCamera", false);
              flow(e).OnPause();
          }},
         // The dialogs open a second after the level ends: the game clock runs
