@@ -15,6 +15,7 @@
 #include "platform/audio/audio.h"
 #include "platform/device/headless_device.h"
 #include "platform/device/input.h"
+#include "platform/sdk/outside_services.h"
 #include "platform/store/progress_store.h"
 #include "platform/ui/slider.h"
 
@@ -166,6 +167,9 @@ TEST(MainMenu, TheButtonsLeadWhereTheySay) {
     menu(w).Share();
     menu(w).RateUs();
     EXPECT_EQ(w.adCallsSince(mark), (Calls{"ShareURL", "RateUS"}));
+    const std::string details = "https://play.google.com/store/apps/details?id=com.kato.carparking";
+    EXPECT_EQ(device.openedUrls().back(), details);
+    EXPECT_EQ(w.engine.outside().desktopShare().shared(), std::vector<std::string>{"Car Parking\n" + details});
 
     w.engine.input().pressBack();
     w.frames(1);
