@@ -7,6 +7,7 @@
 
 #include "app/autoplay.h"
 #include "app/script_runner.h"
+#include "menus/game_settings.h"
 #include "platform/core/engine.h"
 #include "platform/store/progress_store.h"
 #include "platform/render/rendering.h"
@@ -182,11 +183,16 @@ int runProgram(const CommandLine& o, std::ostream& out, std::ostream& err) {
     eng::Engine engine(config);
 
     if (o.remoteConfig) engine.outside().httpRemoteConfig().setUrl(*o.remoteConfig);
+    // The player's settings (volumes, quality, key bindings) from the store;
+    // --quality still wins for this run, and the settings file's quality
+    // counts only while the player has chosen none in the game.
+    const GameSettings settings = GameSettings::load(engine.store());
+    settings.apply(engine);
     if (o.quality) {
         engine.rendering().setQualityLevel(*o.quality);
         // The scenes' Device_Spec picks the quality from the API level: the stand-in reports the one that keeps this choice.
         engine.outside().desktopAndroid().setChosenQuality(*o.quality);
-    } else if (const auto chosen = engine.outside().settings().graphicsQuality) {
+    } else if (const auto chosen = engine.outside().settings().graphicsQuality; chosen && !settings.quality) {
         engine.rendering().setQualityLevel(*chosen);  // the player's choice in the settings file
     }
 

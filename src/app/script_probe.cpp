@@ -40,6 +40,7 @@ void ScriptProbe::update() {
     const eng::Input& in = engine().input();
     ++frames;
     if (in.backReleased()) ++backPresses;
+    if (in.focusLost()) ++focusLosses;
     if (in.keyHeld(watchKey)) ++keyFrames;
     pointerHeld = in.pointerHeld(0);
     pointerPosition = in.pointerPosition();
@@ -68,6 +69,7 @@ EXPORT_COMPONENT(ScriptProbe, [](eng::TypeBuilder<ScriptProbe>& t) {
     t.staticField("total", &ScriptProbe::total);
     t.field("frames", &ScriptProbe::frames);
     t.field("backPresses", &ScriptProbe::backPresses);
+    t.field("focusLosses", &ScriptProbe::focusLosses);
     t.field("keyFrames", &ScriptProbe::keyFrames);
     t.field("pointerHeld", &ScriptProbe::pointerHeld);
     t.field("pointerPosition", &ScriptProbe::pointerPosition);

@@ -31,6 +31,7 @@ public:
     // What the probe saw in its last per-frame tick.
     int frames = 0;                           // per-frame ticks so far
     int backPresses = 0;                      // frames in which the Back key went up
+    int focusLosses = 0;                      // frames in which the window lost the focus
     int keyFrames = 0;                        // frames in which watchKey was held
     bool pointerHeld = false;
     eng::Vec2 pointerPosition{0, 0};          // bottom-left origin pixels

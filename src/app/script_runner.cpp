@@ -650,6 +650,11 @@ struct ScriptRunner::Impl {
         }
     }
 
+    void cmdFocus(const Line& l) {
+        if (l.size() != 2 || l[1] != "lost") throw UsageError();
+        engine.input().loseFocus();  // as the window does when another window takes the focus
+    }
+
     static eng::Vec2 position(const Line& l, std::size_t i) {
         if (i + 2 != l.size()) throw UsageError();
         return {static_cast<float>(number(l[i], "x")), static_cast<float>(number(l[i + 1], "y"))};
@@ -1011,6 +1016,7 @@ const ScriptRunner::Impl::Command ScriptRunner::Impl::kCommands[] = {
     {"call", &Impl::cmdCall, "call [OBJECT] Type.Operation [INT]"},
     {"click", &Impl::cmdClick, "click OBJECT"},
     {"key", &Impl::cmdKey, "key back | key NAME | key NAME down|up"},
+    {"focus", &Impl::cmdFocus, "focus lost"},
     {"pointer", &Impl::cmdPointer, "pointer down|move|up X Y"},
     {"touch", &Impl::cmdTouch, "touch ID began|moved|stationary|ended|canceled X Y"},
     {"drive", &Impl::cmdDrive, "drive [gas G] [brake B] [handbrake H] [steer S] | drive off"},

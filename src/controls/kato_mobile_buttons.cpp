@@ -5,10 +5,8 @@
 
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
-#include "platform/device/input.h"
 #include "platform/device/log.h"
 #include "platform/core/scene_object.h"
-#include "play/canvas_controller.h"
 #include "vehicle/camera_manager.h"
 
 void KatoMobileButtons::showMarks(bool drive, bool hold, bool reverse) {
@@ -42,10 +40,6 @@ void KatoMobileButtons::AdjustGear(int Type) {
 void KatoMobileButtons::RearCameraEnable() {
     // Leaving reverse does not hide a rear view that is showing.
     if (LocalType == vehicle::controls::kGearReverse && RearCamera) RearCamera->setActive(!RearCamera->activeSelf());
-}
-
-void KatoMobileButtons::update() {
-    if (CanvasController::GamePlayEnabled && engine().input().keyPressed("c")) ChangeCamera();
 }
 
 void KatoMobileButtons::ChangeCamera() {

@@ -22,7 +22,6 @@ public:
     void RearCameraEnable();     // in reverse only: shows or hides the rear view
     void ChangeCamera();         // the camera manager's next view
     void start() override;       // back to drive, except in the showroom
-    void update() override;      // the C key steps the camera like the CAM button, while the level is played
 
     // The rear view the button toggles: the scene file assigns it (field
     // "RearCamera"), the class itself never does.

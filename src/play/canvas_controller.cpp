@@ -70,8 +70,11 @@ void CanvasController::start() {
 }
 
 void CanvasController::update() {
-    if (engine().input().backReleased() && !isPaused && !shown(GameOverDialogue) && !shown(LevelCompleteDialogue))
-        OnPause();
+    // The Back key, the pause key (on its release, as Back) and a window
+    // that loses the focus while the level is played all pause the level.
+    const eng::Input& in = engine().input();
+    const bool pauseAsked = in.backReleased() || in.actionReleased(eng::actions::kPause) || (in.focusLost() && GamePlayEnabled);
+    if (pauseAsked && !isPaused && !shown(GameOverDialogue) && !shown(LevelCompleteDialogue)) OnPause();
 
     eng::ProgressStore& store = engine().store();
     if (store.getInt("watchVideo") == 1) {

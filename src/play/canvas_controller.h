@@ -40,7 +40,7 @@ public:
     std::vector<eng::Text*> FailReasonTexts;            // where the failure dialogs say why the level ended
     std::string FailReason;                             // why the last failure came; empty when nobody said
 
-    void OnPause();                // pause button, Back key
+    void OnPause();                // pause button, Back key, pause key, the window losing the focus
     void OnResume();               // resume button of the pause menu
     void OnRetry();                // retry buttons: the gameplay scene again
     void OnMainMenu();             // main-menu buttons: scene 0
@@ -53,7 +53,7 @@ public:
     void WatchVideoButtonfun();    // a rewarded video for a continue
 
     void start() override;   // level start
-    void update() override;  // Back key and the "watchVideo" continue signal
+    void update() override;  // Back key, pause key, focus loss and the "watchVideo" continue signal
 
 private:
     eng::Routine Respawn();

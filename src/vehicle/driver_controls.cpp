@@ -13,9 +13,10 @@ float unit(float v) { return std::clamp(v, 0.0f, 1.0f); }
 DriverSources gatherDriverSources(const eng::Input& input, const Dashboard* dashboard) {
     DriverSources s;
     s.held = input.drive();
-    s.keyboardVertical = input.axis("Vertical");
-    s.keyboardHorizontal = input.axis("Horizontal");
-    s.keyboardHandbrake = input.keyHeld("space");
+    s.boundGas = input.action(eng::actions::kGas);
+    s.boundBrake = input.action(eng::actions::kBrake);
+    s.boundSteer = input.action(eng::actions::kSteerRight) - input.action(eng::actions::kSteerLeft);
+    s.boundHandbrake = input.action(eng::actions::kHandbrake);
     if (dashboard) {
         s.pedals = {dashboard->gas(), dashboard->brake(), dashboard->handbrakeInput()};
         s.buttonSteer = dashboard->buttonSteer();
@@ -29,13 +30,13 @@ eng::DriveInput foldDriverControls(const DriverSources& s, SteeringSwitches swit
     if (const eng::DriveInput* h = s.held)
         return {unit(h->gas), unit(h->brake), unit(h->handbrake), std::clamp(h->steer, -1.0f, 1.0f)};
     eng::DriveInput d;
-    d.gas = std::max(std::max(0.0f, s.keyboardVertical), s.pedals.gas);
-    d.brake = std::max(std::max(0.0f, -s.keyboardVertical), s.pedals.brake);
-    d.handbrake = std::max(s.keyboardHandbrake ? 1.0f : 0.0f, s.pedals.handbrake);
+    d.gas = std::max(unit(s.boundGas), s.pedals.gas);
+    d.brake = std::max(unit(s.boundBrake), s.pedals.brake);
+    d.handbrake = std::max(unit(s.boundHandbrake), s.pedals.handbrake);
     const float screenSteer = switches.accelerometer ? s.tiltSteer
                               : switches.wheelWidget ? s.wheelSteer
                                                      : s.buttonSteer;
-    d.steer = std::clamp(screenSteer + s.keyboardHorizontal, -1.0f, 1.0f);
+    d.steer = std::clamp(screenSteer + s.boundSteer, -1.0f, 1.0f);
     return d;
 }
 

@@ -1,13 +1,13 @@
 // One step's driving from every source, folded into the one eng::DriveInput
-// the vehicle reads. The sources: a held drive input (the script runner, the
-// autoplay driver or a gamepad set it on the engine's input), the keyboard
-// (the "Vertical" and "Horizontal" axes, space for the handbrake) and the
-// dashboard (the on-screen pedals and handbrake, and the arrows, the wheel
-// or the tilt for steering).
+// the vehicle reads. The sources: a held drive input (the script runner or
+// the autoplay driver set it on the engine's input), the key bindings'
+// driving actions (the keyboard and the gamepad: "Gas", "Brake",
+// "SteerLeft", "SteerRight", "Handbrake") and the dashboard (the on-screen
+// pedals and handbrake, and the arrows, the wheel or the tilt for steering).
 //
 // The folding rules: a held drive input drives alone. Otherwise each pedal
-// is the stronger of the keyboard and the dashboard, the steering switches
-// pick one on-screen steering, and the keyboard's steering is added to it.
+// is the stronger of the bindings and the dashboard, the steering switches
+// pick one on-screen steering, and the bindings' steering is added to it.
 #pragma once
 
 #include "platform/device/input.h"
@@ -19,10 +19,11 @@ class Dashboard;
 
 // What each source says this step, before folding.
 struct DriverSources {
-    const eng::DriveInput* held = nullptr;  // a script, the autoplay or a pad; when set, it alone drives
-    float keyboardVertical = 0;             // -1..1: up gas, down brake
-    float keyboardHorizontal = 0;           // -1..1: added to the on-screen steering
-    bool keyboardHandbrake = false;         // space held
+    const eng::DriveInput* held = nullptr;  // a script or the autoplay; when set, it alone drives
+    float boundGas = 0;                     // 0..1: the "Gas" action
+    float boundBrake = 0;                   // 0..1: the "Brake" action
+    float boundSteer = 0;                   // -1..1: "SteerRight" minus "SteerLeft", added to the on-screen steering
+    float boundHandbrake = 0;               // 0..1: the "Handbrake" action
     PedalInputs pedals;                     // the dashboard's pedals and handbrake, 0..1
     float buttonSteer = 0;                  // the dashboard's arrow buttons, -1..1
     float wheelSteer = 0;                   // the dashboard's wheel widget, -1..1

@@ -139,8 +139,9 @@ TEST(DrivingDisplay, TheDrawnWheelTurnsWithEverySteeringSource) {
         std::function<void(DisplayWorld&)> steerRight;
     };
     const Case cases[] = {
-        {"keyboard", [](DisplayWorld& w) { w.input().setAxisOverride("Horizontal", 1); }},
-        {"held drive input (pad, script)", [](DisplayWorld& w) { w.input().setDrive({0, 0, 0, 0.5f}); }},
+        {"keyboard", [](DisplayWorld& w) { w.input().keyDown("right"); }},
+        {"gamepad stick", [](DisplayWorld& w) { w.input().setControlValue("pad left stick right", 1); }},
+        {"held drive input (script)", [](DisplayWorld& w) { w.input().setDrive({0, 0, 0, 0.5f}); }},
         {"tilt", [](DisplayWorld& w) {
              vehicle::controls::steeringScheme = "Tilt";
              w.input().setAcceleration({0.6f, 0, -0.8f});

@@ -1,6 +1,6 @@
 // Folding every source of driving into the one drive input the vehicle
 // reads: a held input drives alone, pedals take the stronger source, the
-// steering switches pick one on-screen steering and the keyboard adds to it.
+// steering switches pick one on-screen steering and the bindings add to it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -33,27 +33,27 @@ TEST(DriverControls, FoldEverySourceIntoOneDriveInput) {
     };
     const std::vector<Case> cases = {
         {[](S&) {}, kWheel, {0, 0, 0, 0}, "no source: the car is left alone"},
-        {[](S& s) { s.keyboardVertical = 1; }, kWheel, {1, 0, 0, 0}, "up is the gas"},
-        {[](S& s) { s.keyboardVertical = -1; }, kWheel, {0, 1, 0, 0}, "down is the brake"},
-        {[](S& s) { s.keyboardHandbrake = true; }, kWheel, {0, 0, 1, 0}, "space is the handbrake"},
-        {[](S& s) { s.keyboardVertical = 1; s.pedals = {0.3f, 0.6f, 0.2f}; }, kWheel, {1, 0.6f, 0.2f, 0},
-         "each pedal is the stronger of keyboard and dashboard"},
+        {[](S& s) { s.boundGas = 1; }, kWheel, {1, 0, 0, 0}, "the gas action"},
+        {[](S& s) { s.boundBrake = 0.5f; }, kWheel, {0, 0.5f, 0, 0}, "the brake action, as far as a trigger is pulled"},
+        {[](S& s) { s.boundHandbrake = 1; }, kWheel, {0, 0, 1, 0}, "the handbrake action"},
+        {[](S& s) { s.boundGas = 1; s.pedals = {0.3f, 0.6f, 0.2f}; }, kWheel, {1, 0.6f, 0.2f, 0},
+         "each pedal is the stronger of the bindings and the dashboard"},
         {[&](S& s) { s.pedals = {0.7f, 0, 0}; screens(s); }, kArrows, {0.7f, 0, 0, 1},
          "both switches off: the arrow buttons steer"},
         {screens, kWheel, {0, 0, 0, -0.25f}, "the wheel switch: the wheel widget steers"},
         {screens, kTilt, {0, 0, 0, 0.5f}, "the tilt switch: the tilt steers"},
         {screens, kBoth, {0, 0, 0, 0.5f}, "tilt goes before the wheel"},
-        {[](S& s) { s.keyboardHorizontal = -1; s.wheelSteer = 0.25f; }, kWheel, {0, 0, 0, -0.75f},
-         "the keyboard's steering adds to the screen's"},
-        {[](S& s) { s.keyboardHorizontal = 1; s.wheelSteer = 0.5f; }, kWheel, {0, 0, 0, 1}, "the sum is held to -1..1"},
+        {[](S& s) { s.boundSteer = -1; s.wheelSteer = 0.25f; }, kWheel, {0, 0, 0, -0.75f},
+         "the bindings' steering adds to the screen's"},
+        {[](S& s) { s.boundSteer = 1; s.wheelSteer = 0.5f; }, kWheel, {0, 0, 0, 1}, "the sum is held to -1..1"},
         {[&](S& s) {
              s.held = &script;
-             s.keyboardVertical = 1;
-             s.keyboardHorizontal = 1;
+             s.boundGas = 1;
+             s.boundSteer = 1;
              s.pedals = {1, 1, 1};
              screens(s);
          },
-         kWheel, script, "a held input (script, autoplay, pad) drives alone"},
+         kWheel, script, "a held input (script, autoplay) drives alone"},
         {[&](S& s) { s.held = &wild; }, kWheel, {1, 0, 1, -1}, "a held input is brought into range"},
     };
     for (const Case& c : cases) {
@@ -67,17 +67,25 @@ TEST(DriverControls, FoldEverySourceIntoOneDriveInput) {
     }
 }
 
-TEST(DriverControls, GatherReadsTheKeyboardAndTheHeldInput) {
+TEST(DriverControls, GatherReadsTheBindingsAndTheHeldInput) {
     eng::Input input;
     input.keyDown("w");
     input.keyDown("a");
     input.keyDown("space");
+    input.setControlValue("pad left trigger", 0.4f);
     DriverSources s = vehicle::gatherDriverSources(input, nullptr);
     EXPECT_EQ(s.held, nullptr);
-    EXPECT_FLOAT_EQ(s.keyboardVertical, 1);
-    EXPECT_FLOAT_EQ(s.keyboardHorizontal, -1);
-    EXPECT_TRUE(s.keyboardHandbrake);
+    EXPECT_FLOAT_EQ(s.boundGas, 1);
+    EXPECT_FLOAT_EQ(s.boundBrake, 0.4f);  // the pad's trigger, part way
+    EXPECT_FLOAT_EQ(s.boundSteer, -1);
+    EXPECT_FLOAT_EQ(s.boundHandbrake, 1);
     EXPECT_FLOAT_EQ(s.pedals.gas, 0);  // no dashboard, no pedals
+
+    // Rebound, the old key does nothing and the new one drives.
+    input.bindings().bind("Gas", 1, "i");
+    EXPECT_FLOAT_EQ(vehicle::gatherDriverSources(input, nullptr).boundGas, 0);
+    input.keyDown("i");
+    EXPECT_FLOAT_EQ(vehicle::gatherDriverSources(input, nullptr).boundGas, 1);
 
     input.setDrive({0.5f, 0, 0, 0.25f});
     s = vehicle::gatherDriverSources(input, nullptr);

@@ -34,4 +34,35 @@ float AudioSystem::clipDuration(std::string_view name) const {
     return c && c->duration > 0 ? c->duration : kDefaultClipDuration;
 }
 
+void AudioSystem::setMasterVolume(float volume) { master_ = std::clamp(volume, 0.0f, 1.0f); }
+
+void AudioSystem::setGroupVolume(std::string_view group, float volume) {
+    volume = std::clamp(volume, 0.0f, 1.0f);
+    for (auto& [name, v] : groups_)
+        if (name == group) {
+            v = volume;
+            return;
+        }
+    groups_.emplace_back(std::string(group), volume);
+}
+
+float AudioSystem::groupVolume(std::string_view group) const {
+    for (const auto& [name, v] : groups_)
+        if (name == group) return v;
+    return 1;
+}
+
+const char* AudioSystem::groupOf(std::string_view clip) {
+    for (const ClipGroup& g : kClipGroups)
+        if (clip == g.clip) return g.group;
+    return kEffectsGroup;
+}
+
+float AudioSystem::mixGain(std::string_view clip) const { return master_ * groupVolume(groupOf(clip)); }
+
+void AudioSystem::copyMixFrom(const AudioSystem& other) {
+    master_ = other.master_;
+    groups_ = other.groups_;
+}
+
 }  // namespace eng

@@ -15,6 +15,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -42,6 +43,15 @@ inline constexpr StandardClip kStandardClips[] = {
 };
 inline constexpr float kDefaultClipDuration = 1.0f;  // of a clip nobody registered
 
+// The mix groups: a clip belongs to "effects" unless listed here.
+struct ClipGroup {
+    const char* clip;
+    const char* group;
+};
+inline constexpr const char* kEffectsGroup = "effects";
+inline constexpr const char* kEngineGroup = "engine";
+inline constexpr ClipGroup kClipGroups[] = {{"engine", kEngineGroup}};
+
 class AudioSystem {
 public:
     AudioSystem();  // registers kStandardClips
@@ -65,12 +75,25 @@ public:
     virtual void setVolume(AudioSourceId id, float volume) = 0;  // 0..1
     virtual void setPitch(AudioSourceId id, float pitch) = 0;    // playback speed, 1 = normal
 
+    // The mix: every voice sounds at its own volume times the master volume
+    // times its clip's group volume (all 1 until set; 0..1). Sources read
+    // it when they start and the windowed backend every frame.
+    void setMasterVolume(float volume);
+    float masterVolume() const { return master_; }
+    void setGroupVolume(std::string_view group, float volume);
+    float groupVolume(std::string_view group) const;
+    static const char* groupOf(std::string_view clip);       // kClipGroups, else kEffectsGroup
+    float mixGain(std::string_view clip) const;              // master x the clip's group
+    void copyMixFrom(const AudioSystem& other);              // a backend taking over keeps the player's mix
+
     // The global pause (the phone's listener pause).
     virtual void setPaused(bool paused) = 0;
     virtual bool paused() const = 0;
 
 private:
     std::vector<AudioClip> clips_;
+    float master_ = 1;
+    std::vector<std::pair<std::string, float>> groups_;
 };
 
 }  // namespace eng

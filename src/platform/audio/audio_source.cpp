@@ -18,14 +18,16 @@ AudioSourceId AudioSource::voice() {
 void AudioSource::Play() {
     const AudioSourceId id = voice();
     system_->setPitch(id, pitch);
-    system_->play(id, clip, mute ? 0.0f : volume, loop);
+    system_->play(id, clip, mixedVolume(), loop);
 }
 
 void AudioSource::playDelayed(float seconds) {
     const AudioSourceId id = voice();
     system_->setPitch(id, pitch);
-    system_->play(id, clip, mute ? 0.0f : volume, loop, seconds);
+    system_->play(id, clip, mixedVolume(), loop, seconds);
 }
+
+float AudioSource::mixedVolume() const { return mute ? 0.0f : volume * engine().audio().mixGain(clip); }
 
 void AudioSource::Stop() {
     if (id_ != 0 && system_ == &engine().audio()) system_->stop(id_);

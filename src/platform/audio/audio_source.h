@@ -25,6 +25,7 @@ public:
     void Stop();
     void playDelayed(float seconds);  // starts the clip after a delay; counts as playing at once
     bool isPlaying() const;         // scheduled, sounding or held by the global pause
+    float mixedVolume() const;      // what the voice sounds at: volume (0 when muted) times the audio mix
     AudioSourceId sourceId() const { return id_; }  // the voice, 0 before the first use
 
     void onEnable() override;

@@ -94,7 +94,10 @@ void Engine::setScreenSize(int width, int height) {
 }
 
 void Engine::setOverlay(std::unique_ptr<Overlay> overlay) { overlay_ = std::move(overlay); }
-void Engine::setAudio(std::unique_ptr<AudioSystem> audio) { audio_ = std::move(audio); }
+void Engine::setAudio(std::unique_ptr<AudioSystem> audio) {
+    if (audio && audio_) audio->copyMixFrom(*audio_);  // the player's volumes carry over to the window's audio
+    audio_ = std::move(audio);
+}
 void Engine::setDevice(std::unique_ptr<Device> device) { device_ = std::move(device); }
 
 void Engine::requestQuit(int exitCode) {

@@ -10,19 +10,66 @@ float Input::axis(std::string_view name) const {
     if (name == "Mouse X") return motion_.x * kPointerAxisScale;
     if (name == "Mouse Y") return motion_.y * kPointerAxisScale;
     if (name == "Mouse ScrollWheel") return scroll_;
-    auto pair = [this](const char* neg1, const char* neg2, const char* pos1, const char* pos2) {
-        float v = 0;
-        if (keyHeld(neg1) || keyHeld(neg2)) v -= 1;
-        if (keyHeld(pos1) || keyHeld(pos2)) v += 1;
-        return v;
-    };
-    if (name == "Horizontal") return pair("left", "a", "right", "d");
-    if (name == "Vertical") return pair("down", "s", "up", "w");
+    if (name == "Horizontal") return action(actions::kSteerRight) - action(actions::kSteerLeft);
+    if (name == "Vertical") return action(actions::kGas) - action(actions::kBrake);
     return 0;
 }
 
 bool Input::keyHeld(std::string_view key) const { return keysHeld_.count(std::string(key)) > 0; }
 bool Input::keyPressed(std::string_view key) const { return keysPressed_.count(std::string(key)) > 0; }
+bool Input::keyReleased(std::string_view key) const { return keysReleased_.count(std::string(key)) > 0; }
+
+const Input::Analog* Input::findAnalog(std::string_view name) const {
+    for (const Analog& a : analog_)
+        if (a.name == name) return &a;
+    return nullptr;
+}
+
+float Input::control(std::string_view name) const {
+    if (const Analog* a = findAnalog(name)) return a->value;
+    return keyHeld(name) ? 1.0f : 0.0f;
+}
+
+bool Input::controlPressed(std::string_view name) const {
+    if (const Analog* a = findAnalog(name)) return a->value >= kAnalogHeld && a->previous < kAnalogHeld;
+    return keyPressed(name);
+}
+
+bool Input::controlReleased(std::string_view name) const {
+    if (const Analog* a = findAnalog(name)) return a->value < kAnalogHeld && a->previous >= kAnalogHeld;
+    return keyReleased(name);
+}
+
+std::vector<std::string> Input::pressedControls() const {
+    std::vector<std::string> out(keysPressed_.begin(), keysPressed_.end());
+    std::sort(out.begin(), out.end());  // the same order every run
+    for (const Analog& a : analog_)
+        if (controlPressed(a.name)) out.push_back(a.name);
+    return out;
+}
+
+void Input::setControlValue(const std::string& name, float value) {
+    value = std::clamp(value, 0.0f, 1.0f);
+    for (Analog& a : analog_)
+        if (a.name == name) {
+            a.value = value;
+            return;
+        }
+    analog_.push_back({name, value, 0});
+}
+
+void Input::loseFocus() {
+    // The window hears no key-up for keys let go while another window has
+    // the focus: nothing stays held behind the player's back.
+    for (const std::string& key : keysHeld_) keysReleased_.insert(key);
+    keysHeld_.clear();
+    for (Analog& a : analog_) a.value = 0;
+    for (int b = 0; b < 3; ++b) {
+        if (held_[b]) released_[b] = true;
+        held_[b] = false;
+    }
+    focusLost_ = true;
+}
 
 void Input::pointerDown(int button, Vec2 position) {
     if (button < 0 || button > 2) return;
@@ -47,7 +94,9 @@ void Input::keyDown(const std::string& key) {
     if (keysHeld_.insert(key).second) keysPressed_.insert(key);
 }
 
-void Input::keyUp(const std::string& key) { keysHeld_.erase(key); }
+void Input::keyUp(const std::string& key) {
+    if (keysHeld_.erase(key)) keysReleased_.insert(key);
+}
 
 void Input::setAxisOverride(const std::string& name, float value) {
     for (auto& [n, v] : axisOverrides_)
@@ -62,6 +111,9 @@ void Input::endFrame() {
     scroll_ = 0;
     back_ = false;
     keysPressed_.clear();
+    keysReleased_.clear();
+    for (Analog& a : analog_) a.previous = a.value;
+    focusLost_ = false;
     // Touches that ended are gone; the others stand still unless moved again.
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (Touch& t : touches_) {

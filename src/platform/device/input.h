@@ -1,7 +1,16 @@
 // Input as the game reads it, one frame at a time: touches, the primary
 // pointer, pointer motion, the scroll wheel, the Back key, the
-// accelerometer and the keyboard. A backend (the window, or the script
-// runner) fills it before each frame; edges last exactly one frame.
+// accelerometer, the keyboard, the gamepad, the window's focus and the
+// key bindings. A backend (the window, or the script runner) fills it
+// before each frame; edges last exactly one frame.
+//
+// Controls are named: keys by their lower-case names ("up", "w", "space",
+// "escape"), gamepad buttons as keys named "pad a", "pad b", "pad x",
+// "pad y", "pad back", "pad start", "pad left shoulder", "pad dpad left",
+// "pad left stick" (pressed in), ... and the
+// gamepad's analog halves as values 0..1: "pad left trigger",
+// "pad right trigger", "pad left stick left|right|up|down" (and the right
+// stick's). An analog control counts as held from half way.
 //
 // Positions are pixels with the origin at the bottom left, y upward.
 #pragma once
@@ -11,6 +20,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/device/input_bindings.h"
 
 namespace eng {
 
@@ -43,11 +53,26 @@ public:
     bool pointerPressed(int button = 0) const { return button >= 0 && button < 3 && pressed_[button]; }  // went down this frame
     bool pointerReleased(int button = 0) const { return button >= 0 && button < 3 && released_[button]; }// went up this frame
     Vec2 pointerPosition() const { return pointer_; }
-    float axis(std::string_view name) const;      // "Mouse X", "Mouse Y" (pointer motion), "Mouse ScrollWheel", "Horizontal", "Vertical"
+    // "Mouse X", "Mouse Y" (pointer motion), "Mouse ScrollWheel"; "Horizontal"
+    // (steer right minus steer left) and "Vertical" (gas minus brake) through the bindings.
+    float axis(std::string_view name) const;
     bool backReleased() const { return back_; }   // the Back key (Escape) went up this frame
     Vec3 acceleration() const { return acceleration_; }  // device tilt in g; (0, 0, -1) when lying flat, face up
     bool keyHeld(std::string_view key) const;     // "up", "down", "left", "right", "w", "a", "s", "d", "space", ...
     bool keyPressed(std::string_view key) const;  // went down this frame
+    bool keyReleased(std::string_view key) const; // went up this frame
+    float control(std::string_view name) const;   // 0..1: an analog control's value, else 1 while the key is held
+    bool controlPressed(std::string_view name) const;   // went down (an analog one: past half way) this frame
+    bool controlReleased(std::string_view name) const;  // went up this frame
+    std::vector<std::string> pressedControls() const;   // every control that went down this frame
+    bool focusLost() const { return focusLost_; } // the window lost the focus this frame
+
+    // The bindings, and the actions through them (input_bindings.h).
+    InputBindings& bindings() { return bindings_; }
+    const InputBindings& bindings() const { return bindings_; }
+    float action(std::string_view name) const { return bindings_.value(*this, name); }           // 0..1
+    bool actionPressed(std::string_view name) const { return bindings_.pressed(*this, name); }
+    bool actionReleased(std::string_view name) const { return bindings_.released(*this, name); }
 
     // Feeding, by a backend. Call between frames.
     void setTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
@@ -59,6 +84,8 @@ public:
     void setAcceleration(Vec3 a) { acceleration_ = a; }
     void keyDown(const std::string& key);
     void keyUp(const std::string& key);
+    void setControlValue(const std::string& name, float value);  // an analog control, 0..1, held until changed
+    void loseFocus();                             // the window lost the focus: every key and control lets go
     void setAxisOverride(const std::string& name, float value);  // holds an axis at a value (scripts, gamepads)
     void setDrive(const DriveInput& drive) { drive_ = drive; driveSet_ = true; }  // held until changed
     void clearDrive() { driveSet_ = false; }
@@ -66,6 +93,7 @@ public:
     void endFrame();                              // clears this frame's edges and motion
 
     static constexpr float kPointerAxisScale = 0.1f;  // motion axes per pixel moved
+    static constexpr float kAnalogHeld = 0.5f;        // an analog control is held from here
 
 private:
     std::vector<Touch> touches_;
@@ -75,7 +103,15 @@ private:
     float scroll_ = 0;
     bool back_ = false;
     Vec3 acceleration_{0, 0, -1};
-    std::unordered_set<std::string> keysHeld_, keysPressed_;
+    std::unordered_set<std::string> keysHeld_, keysPressed_, keysReleased_;
+    struct Analog {
+        std::string name;
+        float value = 0, previous = 0;  // now, and at the end of the last frame
+    };
+    std::vector<Analog> analog_;
+    const Analog* findAnalog(std::string_view name) const;
+    bool focusLost_ = false;
+    InputBindings bindings_;
     std::vector<std::pair<std::string, float>> axisOverrides_;
     DriveInput drive_;
     bool driveSet_ = false;

@@ -204,7 +204,7 @@ void syncAudioSources(Engine& engine) {
     for (AudioSource* source : engine.findObjectsOfType<AudioSource>()) {
         const AudioSourceId id = source->sourceId();
         if (id == 0 || !source->isPlaying()) continue;
-        audio.setVolume(id, source->mute ? 0.0f : source->volume);
+        audio.setVolume(id, source->mixedVolume());
         audio.setPitch(id, source->pitch);
     }
 }

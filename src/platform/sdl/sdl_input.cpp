@@ -115,35 +115,58 @@ void SdlInput::handle(const SDL_Event& e, Input& input, int width, int height) {
                 break;
             }
         break;
+    case SDL_CONTROLLERBUTTONDOWN:
+        if (const std::string name = padButtonName(e.cbutton.button); !name.empty()) input.keyDown(name);
+        break;
     case SDL_CONTROLLERBUTTONUP:
+        if (const std::string name = padButtonName(e.cbutton.button); !name.empty()) input.keyUp(name);
         if (e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) input.pressBack();
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.loseFocus();
         break;
     default:
         break;
     }
 }
 
+std::string SdlInput::padButtonName(Uint8 button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return "pad a";
+    case SDL_CONTROLLER_BUTTON_B: return "pad b";
+    case SDL_CONTROLLER_BUTTON_X: return "pad x";
+    case SDL_CONTROLLER_BUTTON_Y: return "pad y";
+    case SDL_CONTROLLER_BUTTON_BACK: return "pad back";
+    case SDL_CONTROLLER_BUTTON_GUIDE: return "pad guide";
+    case SDL_CONTROLLER_BUTTON_START: return "pad start";
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return "pad left stick";
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return "pad right stick";
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "pad left shoulder";
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "pad right shoulder";
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return "pad dpad up";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "pad dpad down";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "pad dpad left";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "pad dpad right";
+    default: return "";
+    }
+}
+
 void SdlInput::finishEvents(Input& input) {
-    if (pads_.empty()) {
-        if (padDriving_) input.clearDrive();
-        padDriving_ = false;
-        return;
-    }
-    SDL_GameController* pad = pads_.front();
-    DriveInput d;
-    d.steer = stick(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX));
-    d.gas = std::max(0.0f, stick(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT)));
-    d.brake = std::max(0.0f, stick(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT)));
-    d.handbrake = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_A) ? 1.0f : 0.0f;
-    const bool active = d.steer != 0 || d.gas > 0 || d.brake > 0 || d.handbrake > 0;
-    // The pad drives only while touched, so the keyboard (or a script) drives otherwise.
-    if (active) {
-        input.setDrive(d);
-        padDriving_ = true;
-    } else if (padDriving_) {
-        input.clearDrive();
-        padDriving_ = false;
-    }
+    // Without a pad every analog control rests at 0, so a pad pulled out mid-turn lets go.
+    SDL_GameController* pad = pads_.empty() ? nullptr : pads_.front();
+    auto axis = [pad](SDL_GameControllerAxis a) { return pad ? stick(SDL_GameControllerGetAxis(pad, a)) : 0.0f; };
+    const float lx = axis(SDL_CONTROLLER_AXIS_LEFTX), ly = axis(SDL_CONTROLLER_AXIS_LEFTY);
+    const float rx = axis(SDL_CONTROLLER_AXIS_RIGHTX), ry = axis(SDL_CONTROLLER_AXIS_RIGHTY);
+    input.setControlValue("pad left stick left", -lx);
+    input.setControlValue("pad left stick right", lx);
+    input.setControlValue("pad left stick up", -ly);  // SDL's y grows downward
+    input.setControlValue("pad left stick down", ly);
+    input.setControlValue("pad right stick left", -rx);
+    input.setControlValue("pad right stick right", rx);
+    input.setControlValue("pad right stick up", -ry);
+    input.setControlValue("pad right stick down", ry);
+    input.setControlValue("pad left trigger", axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT));
+    input.setControlValue("pad right trigger", axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
 }
 
 void SdlInput::rumble() {

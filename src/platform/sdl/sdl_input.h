@@ -3,11 +3,14 @@
 // bottom left) and gives the motion axes and the scroll wheel; fingers are
 // touches with phases; keys are held by their lower-case SDL names ("up",
 // "w", "space", "left shift"); Escape, the Android back key and a gamepad's
-// Back button are the Back key; a gamepad drives the vehicle (left stick
-// steers, right trigger accelerates, left trigger brakes, A is the handbrake).
+// Back button are the Back key. The first gamepad's buttons are keys named
+// "pad a", "pad start", ... and its triggers and stick halves analog
+// controls ("pad right trigger", "pad left stick left"), which reach the
+// game through the key bindings. A window that loses the focus lets go of
+// every key (Input::loseFocus).
 //
-// Does not support: the accelerometer; a second gamepad driving (the first
-// one connected drives); other gamepad buttons; text input.
+// Does not support: the accelerometer; a second gamepad (only the first
+// one connected is read); text input.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +40,7 @@ public:
     void finishEvents(Input& input);
     void rumble();                                // a short buzz on every gamepad
     static std::string keyName(SDL_Keycode key);  // "up", "w", "space", ...
+    static std::string padButtonName(Uint8 button);  // "pad a", "pad left shoulder", ...; "" for none
 
     static constexpr float kStickDeadZone = 0.15f;
     static constexpr float kScrollPerNotch = 0.1f;  // axis "Mouse ScrollWheel" per wheel notch
@@ -48,7 +52,6 @@ private:
     Log& log_;
     std::vector<SDL_GameController*> pads_;
     std::map<SDL_FingerID, int> fingers_;  // SDL's finger ids to small numbers, lowest free first
-    bool padDriving_ = false;
 };
 
 }  // namespace eng::sdl

@@ -115,4 +115,26 @@ TEST_F(SdlInputTest, KeysAndTheBackKey) {
     EXPECT_EQ(eng::sdl::SdlInput::keyName(SDLK_LSHIFT), "left shift");
 }
 
+TEST_F(SdlInputTest, PadButtonsAreKeysAndALostFocusLetsGoOfEverything) {
+    SDL_Event pad{};
+    pad.type = SDL_CONTROLLERBUTTONDOWN;
+    pad.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    feed(pad);
+    EXPECT_TRUE(input_.keyHeld("pad a"));
+    EXPECT_FLOAT_EQ(input_.action("Handbrake"), 1.0f);  // through the default bindings
+    feed(key(SDL_KEYDOWN, SDLK_w));
+    input_.endFrame();
+
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    feed(focus);
+    EXPECT_TRUE(input_.focusLost());
+    EXPECT_FALSE(input_.keyHeld("w"));
+    EXPECT_FALSE(input_.keyHeld("pad a"));
+    EXPECT_FLOAT_EQ(input_.action("Gas"), 0.0f);
+    input_.endFrame();
+    EXPECT_FALSE(input_.focusLost());
+}
+
 }  // namespace
