@@ -1,6 +1,7 @@
 #include "menus/main_menu_canvas_script.h"
 
 #include "ads/ads_manager.h"
+#include "menus/settings_menu.h"
 #include "platform/audio/audio.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
@@ -54,7 +55,8 @@ void MainMenuCanvasScript::update() {
         LoadingLevelOnce = true;
         show(MainMenuPanel, true);  // drawn above the loading panel, which stays
     }
-    if (engine().input().backReleased()) {
+    // While the settings panel is open, the Back key is the panel's.
+    if (engine().input().backReleased() && !SettingsMenu::takesBackKey(engine().time().frameCount())) {
         if (Exit_box && Exit_box->activeSelf()) {
             show(Exit_box, false);
         } else {

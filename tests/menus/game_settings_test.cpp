@@ -111,33 +111,49 @@ TEST_F(GameSettingsTest, ApplyingReachesTheMixTheQualityAndTheBindings) {
     EXPECT_EQ(engine.rendering().qualityLevel(), 2);
 }
 
-// The bindings saved in one run of the game drive the car in the next.
-TEST_F(GameSettingsTest, SavedBindingsDriveTheCarAfterARestart) {
-    {
-        eng::ProgressStore store(dir, log);
-        GameSettings s;
-        s.bindings.bind("Gas", 0, "i");
-        s.bindings.bind("Gas", 1, "");
-        s.save(store);
-    }
-    const fs::path script = dir / "drive.script";
-    std::ofstream(script) << "scene 0\n"
-                             "store set int VehicleType 1\n"
-                             "store set int level 1\n"
-                             "scene 3\n"
-                             "frames 30\n"
-                             "key up down\n"       // the old gas key does nothing now
-                             "key w down\n"
-                             "seconds 1\n"
-                             "expect field DriveReadout.speed == 0\n"
-                             "key i down\n"
-                             "seconds 2\n"
-                             "expect field DriveReadout.speed > 5\n";
-    const auto parsed = app::parseCommandLine({"--headless", "--script", script.string(), "--data-dir", dir.string()});
-    ASSERT_EQ(parsed.error, "");
-    std::ostringstream out, err;
-    EXPECT_EQ(app::runProgram(parsed.options, out, err), 0) << out.str() << err.str();
-    EXPECT_NE(out.str().find("2 passed, 0 failed"), std::string::npos) << out.str();
+// Keys rebound on the bindings screen in one run of the game drive the car in the next.
+TEST_F(GameSettingsTest, KeysReboundOnTheScreenDriveTheCarAfterARestart) {
+    auto run = [this](const std::string& name, const std::string& text, int expectedPasses) {
+        const fs::path script = dir / name;
+        std::ofstream(script) << text;
+        const auto parsed = app::parseCommandLine({"--headless", "--script", script.string(), "--data-dir", dir.string()});
+        ASSERT_EQ(parsed.error, "");
+        std::ostringstream out, err;
+        EXPECT_EQ(app::runProgram(parsed.options, out, err), 0) << out.str() << err.str();
+        EXPECT_NE(out.str().find(std::to_string(expectedPasses) + " passed, 0 failed"), std::string::npos) << out.str();
+        eng::resetProgramState();
+    };
+    const std::string keys = "MainMenuCanvas/Settings/Keys/Panel/Rows/Gas/";
+    run("rebind.script",
+        "scene 0\n"
+        "frames 260\n"
+        "click MainMenuCanvas/MainMenuPanel/SettingsButton\n"
+        "click MainMenuCanvas/Settings/Panel/KeysButton\n"
+        "frames 1\n"
+        "click " + keys + "Key1\n"   // Gas: I in place of Up
+        "frames 1\n"
+        "key i\n"
+        "frames 1\n"
+        "click " + keys + "Key2\n"   // and no second key in place of W
+        "frames 1\n"
+        "key backspace\n"
+        "frames 1\n"
+        "expect text " + keys + "Key1/Label == \"I\"\n",
+        1);
+    run("drive.script",
+        "scene 0\n"
+        "store set int VehicleType 1\n"
+        "store set int level 1\n"
+        "scene 3\n"
+        "frames 30\n"
+        "key up down\n"   // the old gas keys do nothing now
+        "key w down\n"
+        "seconds 1\n"
+        "expect field DriveReadout.speed == 0\n"
+        "key i down\n"
+        "seconds 2\n"
+        "expect field DriveReadout.speed > 5\n",
+        2);
 }
 
 }  // namespace

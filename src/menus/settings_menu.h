@@ -1,0 +1,61 @@
+// The settings panel, opened from the main menu and the pause menu: three
+// volume sliders (master, effects, engine; dragged with the pointer, or
+// stepped by their - and + buttons), the six graphics quality levels, the
+// steering chooser (SteeringControlSelection on its own row), a button to
+// the key bindings screen and BACK. Every change is saved and applied at
+// once (GameSettings). While the panel is open the keyboard moves between
+// its buttons, in the gameplay scene too, and Escape (the Back key) closes
+// the bindings screen, then the panel. The medium rectangle ad, which
+// both menus show at the bottom left, is hidden while the panel is open.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "menus/navigation_switch.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace eng {
+class Image;
+class SceneObject;
+class Slider;
+class Text;
+}  // namespace eng
+
+class GameSettings;
+
+class SettingsMenu : public eng::Component {
+public:
+    std::vector<eng::Slider*> volumeSliders;   // master, effects, engine; 0..100
+    std::vector<eng::Text*> volumeTexts;       // the percent beside each
+    std::vector<eng::Image*> qualityButtons;   // Very Low .. Ultra, in order
+    eng::Text* qualityText = nullptr;          // what the lit level means
+    eng::SceneObject* keysScreen = nullptr;    // the key bindings screen (RebindMenu)
+    eng::Color normalColor{0.169f, 0.227f, 0.302f, 1}; // a quality button not chosen
+    eng::Color chosenColor{0.122f, 0.435f, 0.82f, 1}; // the quality in use
+    int volumeStep = 10;                        // what - and + move, in percent
+    static bool open;                           // a settings panel is shown
+    static std::uint64_t closedAtFrame;         // the frame a panel last closed in
+
+    void VolumeDown(int which);  // 0 master, 1 effects, 2 engine
+    void VolumeUp(int which);
+    void SetQuality(int level);  // 0..5
+    void OpenKeys();             // the key bindings screen, over the panel
+    void Back();                 // closes the panel
+    // True while a panel is open and in the frame one closed: the Back key
+    // of that frame is the panel's, not the screen's behind it.
+    static bool takesBackKey(std::uint64_t frame);
+
+    void onEnable() override;    // shows the stored settings; the keyboard navigates
+    void onDisable() override;
+    void update() override;      // slider drags and the Back key
+
+private:
+    void setVolume(int which, int percent);   // saves, applies, shows
+    void show(const GameSettings& settings);  // the widgets as the settings say
+    static int& volumeOf(GameSettings& settings, int which);
+
+    int dragging_ = -1;                         // the slider the pointer holds
+    NavigationSwitch navigation_;
+};
