@@ -109,10 +109,10 @@ Vec3 safeNormal(Vec3 v, Vec3 fallback) {
 }
 
 // Emits the grid's quads with normals smoothed over neighbours that bend
-// less than about 40 degrees, so panels look rounded and creases stay sharp.
-// `keep(s, i)` chooses the quads this mesh takes.
+// less than about 40 degrees (a cosine of 0.77), so panels look rounded and
+// creases stay sharp. `keep(s, i)` chooses the quads this mesh takes.
 template <typename Keep>
-void sweep(MeshData& mesh, const Grid& g, bool closedRows, Keep keep) {
+void sweep(MeshData& mesh, const Grid& g, bool closedRows, Keep keep, float smoothCos = 0.77f) {
     const int rows = static_cast<int>(g.size());
     const int cols = static_cast<int>(g.front().size());
     const int quadRows = closedRows ? rows : rows - 1;
@@ -138,7 +138,7 @@ void sweep(MeshData& mesh, const Grid& g, bool closedRows, Keep keep) {
                     for (int qi = i + di - 1; qi <= i + di; ++qi)
                         if (const Vec3* f = faceAt(qs, qi)) {
                             const Vec3 n = safeNormal(*f, own);
-                            if (glm::length(*f) > 1e-9f && glm::dot(n, own) > 0.77f) sum += n;
+                            if (glm::length(*f) > 1e-9f && glm::dot(n, own) > smoothCos) sum += n;
                         }
                 return safeNormal(sum, own);
             };
@@ -151,8 +151,8 @@ void sweep(MeshData& mesh, const Grid& g, bool closedRows, Keep keep) {
         }
 }
 
-void sweepAll(MeshData& mesh, const Grid& g, bool closedRows) {
-    sweep(mesh, g, closedRows, [](int, int) { return true; });
+void sweepAll(MeshData& mesh, const Grid& g, bool closedRows, float smoothCos = 0.77f) {
+    sweep(mesh, g, closedRows, [](int, int) { return true; }, smoothCos);
 }
 
 // Closes an open sweep's end with a flat fan; `outward` is the way it faces.
@@ -236,8 +236,8 @@ Grid greenhouse(const BodyStyle& s, float from, float to, float grow, float lift
     return g;
 }
 
-void addClosed(MeshData& mesh, const Grid& g) {
-    sweepAll(mesh, g, false);
+void addClosed(MeshData& mesh, const Grid& g, float smoothCos = 0.77f) {
+    sweepAll(mesh, g, false, smoothCos);
     cap(mesh, g.front(), {0, 0, -1});
     cap(mesh, g.back(), {0, 0, 1});
 }
@@ -287,7 +287,11 @@ MeshData buildCarBody(CarStyle style, CarDetail detail) {
 MeshData buildCarGlass(CarStyle style, CarDetail detail) {
     const BodyStyle& s = styles()[static_cast<std::size_t>(style)];
     MeshData mesh;
-    addClosed(mesh, greenhouse(s, s.rearGlassZ, s.screenZ, 0, -0.02f, detail == CarDetail::Near ? 14 : 3));  // its top stays under the roof panel
+    // Its top stays under the roof panel. Each pane is flat: normals blended
+    // across a pane's corners bend the sky's reflection along the diagonal
+    // its two triangles share, a bright streak across the glass.
+    constexpr float kFlat = 2.0f;  // no neighbour is ever this close
+    addClosed(mesh, greenhouse(s, s.rearGlassZ, s.screenZ, 0, -0.02f, detail == CarDetail::Near ? 14 : 3), kFlat);
     normalise(mesh, s);
     finish(mesh);
     return mesh;
