@@ -106,7 +106,7 @@ uniform vec3 uCamera;
 uniform vec3 uFogColor;
 uniform vec3 uFog;  // density, start, end
 uniform int uShadowSize;
-uniform sampler2DShadow uShadowMap;
+uniform sampler2D uShadowMap;
 
 float hash(vec2 p) {
     return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
@@ -154,22 +154,38 @@ float patternMask(vec2 q) {
 #endif
 
 #if SHADOW_TAPS > 0
-// The map compares for us: one read tests the 2 x 2 texels round the point
-// and blends their results bilinearly (one texel when the map is filtered
-// nearest, for the 1-tap level), in the driver's own vectorised sampler,
-// far cheaper on a software rasteriser than fetching and comparing by hand.
+// Shadow taps read whole texels (texelFetch), the cheapest lookup for a
+// software rasteriser; the filtering is done here, with bilinear weights.
+float shadowTap(ivec2 t, float z) {
+    t = clamp(t, ivec2(0), ivec2(uShadowSize - 1));
+    return texelFetch(uShadowMap, t, 0).r >= z ? 1.0 : 0.0;
+}
+
 float shadowAt(vec3 n, vec3 toSun) {
     vec3 c = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
     float size = float(uShadowSize);
     float z = c.z - (0.5 + 2.0 * (1.0 - max(dot(n, toSun), 0.0))) / size;
+#if SHADOW_TAPS >= 4
+    vec2 p = c.xy * size - 0.5;
+    ivec2 i = ivec2(floor(p));
+    vec2 f = p - floor(p);
+#endif
 #if SHADOW_TAPS >= 9
-    // Four such reads a texel apart: a soft 4 x 4 texel footprint.
-    float t = 1.0 / size;
-    float lit = 0.25 * (texture(uShadowMap, vec3(c.x - t, c.y - t, z)) + texture(uShadowMap, vec3(c.x + t, c.y - t, z)) +
-                        texture(uShadowMap, vec3(c.x - t, c.y + t, z)) + texture(uShadowMap, vec3(c.x + t, c.y + t, z)));
+    // A 3 x 3 texel box, bilinearly weighted at its rim: 4 x 4 fetches.
+    float wx[4] = float[4](1.0 - f.x, 1.0, 1.0, f.x);
+    float wy[4] = float[4](1.0 - f.y, 1.0, 1.0, f.y);
+    float lit = 0.0;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            lit += wx[x] * wy[y] * shadowTap(i + ivec2(x - 1, y - 1), z);
+    lit /= 9.0;
+#elif SHADOW_TAPS >= 4
+    float a = shadowTap(i, z), b = shadowTap(i + ivec2(1, 0), z);
+    float d = shadowTap(i + ivec2(0, 1), z), e = shadowTap(i + ivec2(1, 1), z);
+    float lit = mix(mix(a, b, f.x), mix(d, e, f.x), f.y);
 #else
-    float lit = texture(uShadowMap, vec3(c.xy, z));
+    float lit = shadowTap(ivec2(c.xy * size), z);
 #endif
     // Fade out towards the edge of the shadowed square instead of a hard border.
     vec2 edge = min(c.xy, 1.0 - c.xy);
@@ -447,24 +463,21 @@ void GlRenderer::ensureTarget(Target& t, int width, int height, int samples, boo
 }
 
 void GlRenderer::ensureShadowMap(int size) {
-    const bool smooth = quality_.shadowTaps > 1;
-    if (size == shadowSize_ && smooth == shadowSmooth_) return;
+    if (size == shadowSize_) return;
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
     shadowFbo_ = shadowTexture_ = 0;
     shadowSize_ = size;
-    shadowSmooth_ = smooth;
     if (size <= 0) return;
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     // 16 bits hold the light's depth range to millimetres and halve what the
-    // shadow pass writes and the lit pass reads.
+    // shadow pass writes and the lit pass reads. (A hardware comparison
+    // sampler was tried in place of the hand-filtered taps: no gain that the
+    // loaded machine could show, and grainier soft edges.)
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
-    const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);

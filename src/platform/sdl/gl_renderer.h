@@ -148,7 +148,6 @@ private:
     Target scene_, resolve_, overlay_;
     GLuint shadowFbo_ = 0, shadowTexture_ = 0;
     int shadowSize_ = 0;
-    bool shadowSmooth_ = false;              // the map is read with bilinear comparisons
     Mat4 lightViewProjection_{1};
     bool shadowsOn_ = false;
     // The shadow pass keeps only casters whose shadow may fall where the main
