@@ -14,6 +14,7 @@
 #include "platform/store/progress_store.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/text_file.h"
 #include "vehicle/dashboard.h"
 #include "vehicle/driver_controls.h"
 #include "vehicle/raycast_vehicle.h"
@@ -49,6 +50,16 @@ eng::SceneObject* VehicleController::wheel(int index) const {
     return index >= 0 && index < kWheelCount ? wheels_[index] : nullptr;
 }
 
+void VehicleController::loadTuningFile() {
+    tuningRead_ = false;
+    if (tuningFile.empty()) return;
+    if (!insideAssets(tuningFile))
+        throw eng::FieldError("vehicle tuning \"" + eng::excerpt(tuningFile) + "\": not a path inside the asset folder");
+    if (std::string problem = loadVehicleTuning(engine().assetDir() / tuningFile, tuning_); !problem.empty())
+        throw eng::FieldError(problem);
+    tuningRead_ = true;
+}
+
 // [SECTION] The engine
 
 void VehicleController::StartOrKillEngine() {
@@ -78,10 +89,15 @@ eng::Routine VehicleController::startUp() {
 
 void VehicleController::awake() {
     eng::Log& log = engine().log();
-    if (!tuningFile.empty()) {
-        const bool loaded = insideAssets(tuningFile) && loadVehicleTuning(engine().assetDir() / tuningFile, tuning_, log);
-        if (!insideAssets(tuningFile)) log.error("vehicle tuning \"" + tuningFile + "\": not a path inside the asset folder");
-        if (!loaded) log.warning("vehicle " + gameObject().name() + ": driving on the built-in tuning");
+    // A vehicle made in code has no scene file to fail: it says why and drives
+    // on the built-in tuning.
+    if (!tuningFile.empty() && !tuningRead_) {
+        try {
+            loadTuningFile();
+        } catch (const eng::FieldError& e) {
+            log.error(e.what());
+            log.warning("vehicle " + gameObject().name() + ": driving on the built-in tuning");
+        }
     }
     engine_.reset();
     gearbox_.reset();
@@ -326,7 +342,7 @@ void VehicleController::placeWheels() {
 
 using vehicle::VehicleController;
 EXPORT_COMPONENT(VehicleController, [](eng::TypeBuilder<VehicleController>& t) {
-    t.field("tuningFile", &VehicleController::tuningFile);
+    t.field("tuningFile", &VehicleController::tuningFile).loadWith(&VehicleController::loadTuningFile);
     t.field("controllable", &VehicleController::controllable);
     t.field("startEngineOnCreation", &VehicleController::startEngineOnCreation);
     t.field("engineRunning", &VehicleController::engineRunning);

@@ -61,6 +61,10 @@ public:
     VehicleLights* lights = nullptr;             // null: the first VehicleLights on the vehicle
     float showroomDriveThrottle = 0.35f;         // throttle of a showroom drive-out (the showroom has no pedals)
 
+    // Reads tuningFile into the tuning; a scene file that sets the field runs
+    // it at load. Throws eng::FieldError naming the file and the bad key.
+    void loadTuningFile();
+
     // [SECTION] The engine
     void StartOrKillEngine();                    // off: start the start-up sequence; running: switch off
     void StartEngine();                          // begins the start-up sequence (restarts it when already starting)
@@ -107,6 +111,7 @@ private:
     eng::Routine startUp();
 
     VehicleTuning tuning_;
+    bool tuningRead_ = false;                 // tuningFile was read at load; awake does not read it again
     EngineModel engine_{tuning_.engine};
     Gearbox gearbox_{tuning_.gearbox};
     eng::DriveInput drive_;                   // the controls as folded this step

@@ -10,7 +10,6 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/text_file.h"
-#include "platform/device/log.h"
 
 namespace vehicle {
 
@@ -220,23 +219,20 @@ std::string checkVehicleTuning(const VehicleTuning& t) {
     return "";
 }
 
-bool loadVehicleTuning(const std::filesystem::path& file, VehicleTuning& tuning, eng::Log& log) {
+std::string loadVehicleTuning(const std::filesystem::path& file, VehicleTuning& tuning) {
+    const std::string named = "vehicle tuning " + eng::printablePath(file) + ": ";
     std::string text, error;
-    if (!eng::readTextFile(file, 1024 * 1024, text, error)) {
-        log.error("vehicle tuning " + eng::printablePath(file) + ": " + error);
-        return false;
-    }
+    if (!eng::readTextFile(file, 1024 * 1024, text, error)) return named + error;
     try {
         const json doc = json::parse(text);
         VehicleTuning read = parse(doc, tuning);
-        if (const std::string problem = checkVehicleTuning(read); !problem.empty())
-            throw TuningError(problem);
+        if (const std::string problem = checkVehicleTuning(read); !problem.empty()) return named + problem;
         tuning = std::move(read);
-        return true;
-    } catch (const std::exception& e) {
-        // json::exception and TuningError both land here.
-        log.error("vehicle tuning " + file.string() + ": " + e.what());
-        return false;
+        return "";
+    } catch (const TuningError& e) {
+        return named + e.what();
+    } catch (const json::exception& e) {
+        return named + eng::excerpt(e.what(), 160);
     }
 }
 

@@ -7,10 +7,6 @@
 #include <string>
 #include <vector>
 
-namespace eng {
-class Log;
-}
-
 namespace vehicle {
 
 struct TorquePoint {
@@ -92,9 +88,10 @@ struct VehicleTuning {
     float maxReverseSpeed = 22;                // km/h
 };
 
-// Reads a tuning file. Unknown keys, wrong types or impossible values are
-// errors: false, with the reason in the log, and the tuning left as given.
-bool loadVehicleTuning(const std::filesystem::path& file, VehicleTuning& tuning, eng::Log& log);
+// Reads a tuning file: "" when read, else the reason, naming the file and
+// the key (unknown keys, wrong types and impossible values are errors), and
+// the tuning is left as given.
+std::string loadVehicleTuning(const std::filesystem::path& file, VehicleTuning& tuning);
 
 // The checks loadVehicleTuning applies, for tunings built in code: "" when sound.
 std::string checkVehicleTuning(const VehicleTuning& tuning);

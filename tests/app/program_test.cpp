@@ -83,6 +83,23 @@ TEST_F(ProgramTest, ASceneThatCannotLoadEndsTheProgramWithCodeTwo) {
     EXPECT_EQ(out.str(), "");
 }
 
+// The game's assets with one vehicle's tuning file broken: the gameplay
+// scene's load ends the program with code 2 (the message is the vehicle
+// tests' business); the intact assets play.
+TEST_F(ProgramTest, ATuningFileThatCannotBeUsedEndsTheProgramWithCodeTwo) {
+    const fs::path assets = dir / "assets";
+    fs::create_directories(assets / "vehicles");
+    for (const auto& entry : fs::directory_iterator(PARKING_ASSET_DIR))
+        if (entry.path().filename() != "vehicles") fs::create_symlink(entry.path(), assets / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(fs::path(PARKING_ASSET_DIR) / "vehicles"))
+        fs::copy_file(entry.path(), assets / "vehicles" / entry.path().filename());
+    const std::vector<std::string> level = {"--headless", "--frames", "1", "--level", "1", "--asset-dir", assets.string()};
+    EXPECT_EQ(run(level), 0);
+    std::ofstream(assets / "vehicles/sports.json") << R"({"brakes": {"brakeTorque": "strong"}})";
+    EXPECT_EQ(run(level), 2);
+    EXPECT_EQ(out.str(), "");
+}
+
 TEST_F(ProgramTest, AScriptsExitCodeSaysWhetherEverythingHeld) {
     EXPECT_EQ(run({"--headless", "--script", script("good.script", "scene 1\nexpect scene VehicleSelection\n").string()}), 0);
     EXPECT_TRUE(out.str().ends_with("1 passed, 0 failed\n")) << out.str();

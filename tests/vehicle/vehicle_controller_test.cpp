@@ -18,6 +18,7 @@
 #include "platform/core/program_start.h"
 #include "platform/store/progress_store.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/core/scene_file.h"
 #include "platform/core/scene_object.h"
 #include "vehicle/dashboard.h"
 #include "vehicle/dashboard_button.h"
@@ -294,18 +295,82 @@ TEST_F(VehicleTest, DisablingOrDestroyingTheVehicleMidDriveIsSafe) {
     EXPECT_EQ(engine->find("Player_odi"), nullptr);
 }
 
-TEST_F(VehicleTest, AVehicleWithoutWheelsOrWithABadTuningPathSaysSoAndStaysSafe) {
+TEST_F(VehicleTest, AVehicleWithoutWheelsSaysSoAndStaysSafe) {
     engine->loadSceneFile(kFixtures + "bare.json");
     run(1.0f);
-    auto& log = engine->log();
-    EXPECT_TRUE(log.containsSince(0, "vehicle Wheelless: needs four wheel objects"));
-    EXPECT_TRUE(log.containsSince(0, "not a path inside the asset folder"));
-    EXPECT_TRUE(log.containsSince(0, "vehicle Escaper: driving on the built-in tuning"));
+    EXPECT_TRUE(engine->log().containsSince(0, "vehicle Wheelless: needs four wheel objects"));
     auto* wheelless = engine->find("Wheelless")->getComponent<VehicleController>();
     EXPECT_EQ(wheelless->raycastVehicle(), nullptr);
-    auto* escaper = engine->find("Escaper")->getComponent<VehicleController>();
-    EXPECT_NE(escaper->raycastVehicle(), nullptr);
-    EXPECT_EQ(escaper->tuning().name, "default");
+}
+
+// A tuning file that cannot be used ends the scene load like a bad scene
+// file: one message naming the scene file, the object, the field, the tuning
+// file and what is wrong in it. (A vehicle used to fall back to the built-in
+// tuning, which hid a broken file behind a car that drove differently.)
+TEST_F(VehicleTest, ATuningFileThatCannotBeUsedEndsTheSceneLoadNamingFileAndKey) {
+    const auto assets = std::filesystem::temp_directory_path() / ("vehicle_tuning_assets_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(assets / "vehicles");
+    std::ofstream(assets / "vehicles/bad_key.json") << R"({"engine": {"idleRpm": 900, "maxRPM": 7000}})";
+    std::ofstream(assets / "vehicles/no_gears.json") << R"({"gearbox": {"ratios": []}})";
+    std::ofstream(assets / "vehicles/cut.json") << R"({"engine": )";
+    std::ofstream(assets / "vehicles/good.json") << R"({"name": "good"})";
+    struct Case {
+        const char* tuningFile;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"../../etc/passwd", "vehicle tuning \"../../etc/passwd\": not a path inside the asset folder"},
+        {"/etc/passwd", "not a path inside the asset folder"},
+        {"vehicles/missing.json", "vehicles/missing.json: cannot open the file"},
+        {"vehicles", "vehicles: is a folder, not a file"},
+        {"vehicles/bad_key.json", "vehicles/bad_key.json: tuning.engine: unknown key 'maxRPM'"},
+        {"vehicles/no_gears.json", "vehicles/no_gears.json: gearbox.ratios needs at least one gear"},
+        {"vehicles/cut.json", "vehicles/cut.json: [json.exception.parse_error"},
+    };
+    const auto scene = assets / "car.json";
+    eng::EngineConfig config;
+    config.assetDir = assets;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tuningFile);
+        std::ofstream(scene) << R"({"objects": [{"name": "Escaper", "components": [{"type": "VehicleController", "tuningFile": ")"
+                             << c.tuningFile << R"("}]}]})";
+        engine = makeEngine(config);
+        try {
+            engine->loadSceneFile(scene);
+            ADD_FAILURE() << "loaded";
+        } catch (const eng::SceneError& e) {
+            const std::string message = e.what();
+            EXPECT_TRUE(message.starts_with(scene.string() + ": object 'Escaper': field 'VehicleController.tuningFile': "))
+                << message;
+            EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+            EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+        }
+        EXPECT_EQ(engine->find("Escaper"), nullptr);  // nothing of the scene is left
+    }
+    // A good file loads at once, before awake, and awake does not read it again.
+    std::ofstream(scene) << R"({"objects": [{"name": "Fine", "components": [{"type": "VehicleController", "tuningFile": "vehicles/good.json"}]}]})";
+    engine = makeEngine(config);
+    engine->loadSceneFile(scene);
+    EXPECT_EQ(engine->find("Fine")->getComponent<VehicleController>()->tuning().name, "good");
+    std::filesystem::remove_all(assets);
+}
+
+// A prefab's own tuning file is fine, the scene's override names a missing
+// one: the message names the scene file that set it last.
+TEST_F(VehicleTest, AnOverriddenTuningFileIsTheOneLoadedAndBlamed) {
+    const auto prefab = std::filesystem::path(PARKING_ASSET_DIR) / "scenes/prefabs/vehicles/compact.json";
+    const auto file = std::filesystem::temp_directory_path() / ("vehicle_override_" + std::to_string(::getpid()) + ".json");
+    written.push_back(file);
+    std::ofstream(file) << R"({"objects": [{"prefab": ")" << prefab.string()
+                        << R"(", "name": "Car", "overrides": {"": {"VehicleController": {"tuningFile": "vehicles/nope.json"}}}}]})";
+    try {
+        engine->loadSceneFile(file.string());
+        ADD_FAILURE() << "loaded";
+    } catch (const eng::SceneError& e) {
+        const std::string message = e.what();
+        EXPECT_TRUE(message.starts_with(file.string() + ": object 'Car': field 'VehicleController.tuningFile'")) << message;
+        EXPECT_NE(message.find("vehicles/nope.json: cannot open the file"), std::string::npos) << message;
+    }
 }
 
 // [SECTION] The gear-type rules

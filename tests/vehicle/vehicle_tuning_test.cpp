@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/device/log.h"
 #include "vehicle/vehicle_tuning.h"
 
 namespace {
@@ -16,10 +15,8 @@ namespace {
 const std::filesystem::path kAssets = PARKING_ASSET_DIR;
 
 vehicle::VehicleTuning load(const std::string& name) {
-    eng::Log log;
-    log.setConsole(false);
     vehicle::VehicleTuning t;
-    EXPECT_TRUE(vehicle::loadVehicleTuning(kAssets / "vehicles" / (name + ".json"), t, log)) << name;
+    EXPECT_EQ(vehicle::loadVehicleTuning(kAssets / "vehicles" / (name + ".json"), t), "") << name;
     return t;
 }
 
@@ -48,7 +45,7 @@ TEST(VehicleTuning, TheFiveVehicleTypesLoadAndDifferInPowerAndGrip) {
 
 struct BadFile {
     const char* json;
-    const char* reason;  // part of the logged message
+    const char* reason;  // part of the message
 };
 
 TEST(VehicleTuning, BadFilesAreRefusedWithTheirReasonAndLeaveTheTuningAlone) {
@@ -67,22 +64,18 @@ TEST(VehicleTuning, BadFilesAreRefusedWithTheirReasonAndLeaveTheTuningAlone) {
             std::ofstream out(file);
             out << c.json;
         }
-        eng::Log log;
-        log.setConsole(false);
         vehicle::VehicleTuning t;
         t.name = "untouched";
-        EXPECT_FALSE(vehicle::loadVehicleTuning(file, t, log)) << c.json;
+        const std::string message = vehicle::loadVehicleTuning(file, t);
+        EXPECT_TRUE(message.starts_with("vehicle tuning " + file.string() + ": ")) << message;
+        EXPECT_NE(message.find(c.reason), std::string::npos) << c.json << ": " << message;
         EXPECT_EQ(t.name, "untouched");
         EXPECT_EQ(t.engine.idleRpm, vehicle::EngineTuning{}.idleRpm);
-        EXPECT_TRUE(log.containsSince(0, c.reason)) << c.json;
     }
     std::filesystem::remove(file);
 
-    eng::Log log;
-    log.setConsole(false);
     vehicle::VehicleTuning t;
-    EXPECT_FALSE(vehicle::loadVehicleTuning(kAssets / "vehicles" / "no_such_car.json", t, log));
-    EXPECT_TRUE(log.containsSince(0, "cannot open"));
+    EXPECT_NE(vehicle::loadVehicleTuning(kAssets / "vehicles" / "no_such_car.json", t).find("cannot open"), std::string::npos);
 }
 
 TEST(VehicleTuning, APartialFileKeepsTheOtherDefaults) {
@@ -91,10 +84,8 @@ TEST(VehicleTuning, APartialFileKeepsTheOtherDefaults) {
         std::ofstream out(file);
         out << R"({"name": "light", "comment": "only the mass-free bits", "tyres": {"frontGrip": 1.1}, "maxSpeed": 90})";
     }
-    eng::Log log;
-    log.setConsole(false);
     vehicle::VehicleTuning t;
-    ASSERT_TRUE(vehicle::loadVehicleTuning(file, t, log));
+    ASSERT_EQ(vehicle::loadVehicleTuning(file, t), "");
     EXPECT_EQ(t.name, "light");
     EXPECT_FLOAT_EQ(t.tyres.frontGrip, 1.1f);
     EXPECT_FLOAT_EQ(t.tyres.rearGrip, vehicle::TyreTuning{}.rearGrip);

@@ -25,7 +25,7 @@ namespace eng {
 class Component;
 class SceneObject;
 
-struct FieldInfo {
+struct FieldInfo {  // one designer field: how scene files and scripts set and read it
     std::string name;
     // Sets the field from a scene-file or script value; throws FieldError on a wrong type.
     std::function<void(Component*, const nlohmann::json&, ReferenceResolver&)> set;
@@ -36,23 +36,26 @@ struct FieldInfo {
     // For reference fields: sets to null whatever points into the dying set.
     std::function<void(Component*, const DyingSet&)> forget;
     bool isStatic = false;  // a class-level field: the component pointer is ignored
+    // Reads what the value names outside the scene (a data file) once the
+    // scene file that set it is read; throws FieldError when that cannot be used.
+    std::function<void(Component&)> load;
 };
 
-struct OperationInfo {
+struct OperationInfo {  // one public operation, callable by name
     std::string name;
     bool takesInt = false;  // false: no argument
-    std::function<void(Component&, int)> call;
+    std::function<void(Component&, int)> call;  // the int is ignored when takesInt is false
 };
 
-struct ComponentType {
+struct ComponentType {  // a component's description: its name, how to make one, its fields and operations
     std::string name;
-    std::function<std::unique_ptr<Component>()> create;
+    std::function<std::unique_ptr<Component>()> create;  // null for abstract types, which scene files cannot place
     std::function<bool(const Component&)> isInstance;  // true for this type and types derived from it
-    std::vector<FieldInfo> fields;
-    std::vector<OperationInfo> operations;
+    std::vector<FieldInfo> fields;  // in declaration order, inherited ones included
+    std::vector<OperationInfo> operations;  // the same
 
-    const FieldInfo* findField(std::string_view field) const;
-    const OperationInfo* findOperation(std::string_view operation) const;
+    const FieldInfo* findField(std::string_view field) const;  // by exact name; null when unknown
+    const OperationInfo* findOperation(std::string_view operation) const;  // by exact name; null when unknown
 };
 
 // All registered component types, by name. Types are described lazily, on
@@ -60,24 +63,24 @@ struct ComponentType {
 // the order of static initialisation.
 class ComponentRegistry {
 public:
-    using Describe = std::function<void(ComponentType&)>;
-    static ComponentRegistry& instance();
+    using Describe = std::function<void(ComponentType&)>;  // fills a description when first asked for
+    static ComponentRegistry& instance();  // the program's one registry, made on first use
     void add(std::string name, Describe describe);     // called by EXPORT_COMPONENT
     const ComponentType* find(std::string_view name);  // null when unknown
     std::vector<const ComponentType*> all();           // every type, by name
 
 private:
-    struct Entry {
+    struct Entry {  // a registered name and its description, built lazily
         std::string name;
         Describe describe;
         std::unique_ptr<ComponentType> type;
-        bool building = false;
+        bool building = false;  // guards against a type that inherits from itself
     };
-    std::vector<Entry> entries_;
+    std::vector<Entry> entries_;  // in registration order
 };
 
 template <class T>
-class TypeBuilder {
+class TypeBuilder {  // what EXPORT_COMPONENT's describe function uses to list fields and operations
 public:
     explicit TypeBuilder(ComponentType& type) : type_(type) {}
 
@@ -103,6 +106,17 @@ public:
         return *this;
     }
 
+    // Gives the field declared last a load step (FieldInfo::load): a scene
+    // file that sets the field fails to load, naming it, when the step throws.
+    template <class Owner>
+    TypeBuilder& loadWith(void (Owner::*step)()) {
+        static_assert(std::is_base_of_v<Owner, T>, "the step must belong to the component or a base of it");
+        if (type_.fields.empty() || type_.fields.back().isStatic)
+            throw std::logic_error("loadWith follows the instance field it loads for");
+        type_.fields.back().load = [step](Component& c) { (static_cast<T&>(c).*step)(); };
+        return *this;
+    }
+
     // A class-level field, shared by all instances.
     template <class M>
     TypeBuilder& staticField(std::string name, M* variable) {
@@ -125,7 +139,7 @@ public:
         return *this;
     }
     template <class Owner>
-    TypeBuilder& operation(std::string name, void (Owner::*op)(int)) {
+    TypeBuilder& operation(std::string name, void (Owner::*op)(int)) {  // the same with one int argument
         static_assert(std::is_base_of_v<Owner, T>, "the operation must belong to the component or a base of it");
         type_.operations.push_back({std::move(name), true, [op](Component& c, int v) { (static_cast<T&>(c).*op)(v); }});
         return *this;
@@ -135,7 +149,7 @@ public:
     TypeBuilder& inherit(std::string_view baseName);
 
 private:
-    ComponentType& type_;
+    ComponentType& type_;  // the description being filled
 };
 
 template <class T>

@@ -91,6 +91,13 @@ struct PendingReference {
     std::string where;  // "file: object 'X': field 'Type.f'" for errors
 };
 
+// A field whose value names a data file, read once the whole scene is (FieldInfo::load).
+struct PendingLoad {
+    Component* component;
+    const FieldInfo* field;
+    std::string where;  // the file and object that set the field last
+};
+
 class SceneReader : public ReferenceResolver {
 public:
     SceneReader(Engine& engine, Scene& scene, std::filesystem::path root)
@@ -124,6 +131,18 @@ public:
                 ref.assign(target);
             } catch (const FieldError& e) {
                 throw SceneError(ref.where + ": " + e.what());
+            }
+        }
+    }
+
+    // After the references: an override may have changed the value, so each
+    // field is loaded once, with its final value, naming the file that set it.
+    void loadAll() {
+        for (const PendingLoad& p : loads_) {
+            try {
+                p.field->load(*p.component);
+            } catch (const FieldError& e) {
+                throw SceneError(p.where + ": " + e.what());
             }
         }
     }
@@ -339,6 +358,11 @@ private:
             } catch (const json::exception& e) {
                 throw SceneError(where_ + ": " + excerpt(e.what(), 160));
             }
+            if (field->load) {
+                auto same = [&](const PendingLoad& p) { return p.component == &c && p.field == field; };
+                std::erase_if(loads_, same);
+                loads_.push_back({&c, field, where_});
+            }
         }
     }
 
@@ -378,6 +402,7 @@ private:
     Scene& scene_;
     std::filesystem::path root_;
     std::vector<PendingReference> pending_;
+    std::vector<PendingLoad> loads_;
     SceneObject* current_ = nullptr;
     std::string where_;
     std::vector<std::filesystem::path> allowedRoots_;  // settled folders includes and prefabs may reach
@@ -391,6 +416,7 @@ void readSceneFile(Engine& engine, Scene& scene, const std::filesystem::path& fi
     try {
         reader.readFile(file);
         reader.resolveAll();
+        reader.loadAll();
     } catch (const nlohmann::json::exception& e) {
         // A JSON error the reader did not place more exactly.
         throw SceneError(printablePath(file) + ": " + excerpt(e.what(), 160));

@@ -21,7 +21,9 @@
 // A file that cannot be used ends the load with one SceneError: only
 // regular files of at most 4 MB are read, lists and objects nest at most
 // 64 deep, includes and prefabs together chain at most 16 files and never
-// back into a file they came from.
+// back into a file they came from. A data file named by a field with a load
+// step (FieldInfo::load, e.g. a vehicle's tuning file) that cannot be used
+// ends the load the same way.
 #pragma once
 
 #include <filesystem>
