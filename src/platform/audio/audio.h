@@ -22,7 +22,7 @@ namespace eng {
 
 using AudioSourceId = int;  // 0 is never a valid source
 
-struct AudioClip {
+struct AudioClip {  // a sound of the bank: a name, a length and perhaps its samples
     std::string name;            // "ring_ding", "click", ...
     float duration = 1.0f;       // seconds
     std::vector<float> samples;  // mono, -1..1; empty: the backend makes the sound itself
@@ -32,11 +32,11 @@ struct AudioClip {
 // The game's sounds, with their lengths in seconds. Every audio system
 // registers these at construction; a backend may replace them with real
 // samples of any length.
-struct StandardClip {
-    const char* name;
-    float duration;
+struct StandardClip {  // a name and a length in seconds
+    const char* name;  // as AudioSource.clip names it
+    float duration;  // seconds
 };
-inline constexpr StandardClip kStandardClips[] = {
+inline constexpr StandardClip kStandardClips[] = {  // the game's own sounds
     {"ring_ding", 0.6f},    {"star", 0.5f},        {"click", 0.12f},   {"car_alarm", 6.0f},
     {"barrier_gate", 1.5f}, {"turntable", 3.0f},   {"rock_fall", 2.0f}, {"engine", 1.0f},
     {"rotor", 2.0f},        {"hit_thud", 0.35f},   {"sensor_beep", 0.08f}, {"sensor_tone", 1.0f},
@@ -52,10 +52,10 @@ inline constexpr const char* kEffectsGroup = "effects";
 inline constexpr const char* kEngineGroup = "engine";
 inline constexpr ClipGroup kClipGroups[] = {{"engine", kEngineGroup}};
 
-class AudioSystem {
+class AudioSystem {  // the sound bank and the voices; silent headless, SDL in a window
 public:
     AudioSystem();  // registers kStandardClips
-    virtual ~AudioSystem() = default;
+    virtual ~AudioSystem() = default;  // the engine owns it through this base
 
     // The sound bank.
     void registerClip(AudioClip clip);                        // adds or replaces by name
@@ -70,7 +70,7 @@ public:
     // Starts (or restarts) the clip on the voice after delay seconds. An
     // unknown clip plays silence for kDefaultClipDuration.
     virtual void play(AudioSourceId id, std::string_view clip, float volume, bool loop, float delay = 0) = 0;
-    virtual void stop(AudioSourceId id) = 0;
+    virtual void stop(AudioSourceId id) = 0;  // at once; an unknown id is ignored
     virtual bool isPlaying(AudioSourceId id) const = 0;      // scheduled, sounding or held by the pause
     virtual void setVolume(AudioSourceId id, float volume) = 0;  // 0..1
     virtual void setPitch(AudioSourceId id, float pitch) = 0;    // playback speed, 1 = normal
@@ -88,7 +88,7 @@ public:
 
     // The global pause (the phone's listener pause).
     virtual void setPaused(bool paused) = 0;
-    virtual bool paused() const = 0;
+    virtual bool paused() const = 0;  // the global pause holds
 
 private:
     std::vector<AudioClip> clips_;

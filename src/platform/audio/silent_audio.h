@@ -17,25 +17,25 @@
 
 namespace eng {
 
-class SilentAudio : public AudioSystem {
+class SilentAudio : public AudioSystem {  // the audio of headless runs and tests (see above)
 public:
     // clock: seconds, never going back; by default the running engine's unscaled time.
     explicit SilentAudio(std::function<double()> clock = {});
 
-    AudioSourceId createSource() override;
-    void destroySource(AudioSourceId id) override;
-    void play(AudioSourceId id, std::string_view clip, float volume, bool loop, float delay = 0) override;
-    void stop(AudioSourceId id) override;
-    bool isPlaying(AudioSourceId id) const override;
-    void setVolume(AudioSourceId id, float volume) override;
-    void setPitch(AudioSourceId id, float pitch) override;
-    void setPaused(bool paused) override;
-    bool paused() const override { return paused_; }
+    AudioSourceId createSource() override;  // ids count up from 1 and are never reused
+    void destroySource(AudioSourceId id) override;  // an unknown id is ignored
+    void play(AudioSourceId id, std::string_view clip, float volume, bool loop, float delay = 0) override;  // recorded in history(); restarts a playing voice
+    void stop(AudioSourceId id) override;  // at once, delay and all
+    bool isPlaying(AudioSourceId id) const override;  // scheduled, sounding or held by the pause
+    void setVolume(AudioSourceId id, float volume) override;  // kept; nothing is heard anyway
+    void setPitch(AudioSourceId id, float pitch) override;  // changes how fast the rest of the clip runs out
+    void setPaused(bool paused) override;  // voices stand still while paused
+    bool paused() const override { return paused_; }  // the global pause
 
     bool isSounding(AudioSourceId id) const;     // playing, past its delay and not paused
     std::string clipOf(AudioSourceId id) const;  // the clip last played on the voice, or ""
 
-    struct Started {
+    struct Started {  // one play() call
         AudioSourceId source;
         std::string clip;
         double time;   // clock time of the play() call
@@ -44,7 +44,7 @@ public:
     const std::vector<Started>& history() const { return history_; }  // every play(), in order
 
 private:
-    struct Voice {
+    struct Voice {  // one source's state
         std::string clip;
         float volume = 1, pitch = 1;
         bool loop = false;
@@ -54,12 +54,12 @@ private:
     };
     void sync() const;          // advances every voice to the clock's time
 
-    std::function<double()> clock_;
-    mutable double lastClock_ = 0;
-    mutable std::map<AudioSourceId, Voice> voices_;
-    AudioSourceId nextId_ = 1;
-    bool paused_ = false;
-    std::vector<Started> history_;
+    std::function<double()> clock_;  // see the constructor
+    mutable double lastClock_ = 0;  // the clock time voices were advanced to
+    mutable std::map<AudioSourceId, Voice> voices_;  // advanced lazily by sync(), hence mutable
+    AudioSourceId nextId_ = 1;  // the id createSource gives next
+    bool paused_ = false;  // see paused()
+    std::vector<Started> history_;  // see history()
 };
 
 }  // namespace eng

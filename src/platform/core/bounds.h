@@ -5,12 +5,12 @@
 
 namespace eng {
 
-struct Bounds {
-    Vec3 min{0, 0, 0};
-    Vec3 max{0, 0, 0};
+struct Bounds {  // min and max corners; a point on a face is inside
+    Vec3 min{0, 0, 0};  // the corner with the smallest coordinates
+    Vec3 max{0, 0, 0};  // the corner with the largest
     Vec3 center() const { return (min + max) * 0.5f; }
     Vec3 size() const { return max - min; }
-    bool contains(Vec3 p) const {
+    bool contains(Vec3 p) const {  // faces included
         return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y && p.z >= min.z && p.z <= max.z;
     }
 };

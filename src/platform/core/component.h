@@ -27,11 +27,11 @@ class Transform;
 struct Collision;
 struct ComponentType;
 
-class Component {
+class Component {  // behaviour attached to a scene object; the engine calls its callbacks in creation order
 public:
-    virtual ~Component();
-    Component(const Component&) = delete;
-    Component& operator=(const Component&) = delete;
+    virtual ~Component();  // components are owned by their object, through this base
+    Component(const Component&) = delete;  // the engine and reference fields point at it: never copied
+    Component& operator=(const Component&) = delete;  // nor assigned
 
     SceneObject& gameObject() const { return *object_; }  // the object this is attached to
     Transform& transform() const;                          // shortcut for gameObject().transform()
@@ -45,45 +45,45 @@ public:
     // Timed sequences. Starting runs the sequence at once up to its first wait.
     void startRoutine(std::string name, Routine routine);  // name may be "" for an anonymous one
     void stopRoutine(std::string_view name);               // stops every running sequence of that name
-    void stopAllRoutines();
-    bool isRoutineRunning(std::string_view name) const;
+    void stopAllRoutines();  // every sequence this component started
+    bool isRoutineRunning(std::string_view name) const;  // a sequence of that name is running and not stopped
 
     // Delayed and repeating calls of one of this component's operations by name.
-    void invoke(std::string_view operation, float delaySeconds);
-    void invokeRepeating(std::string_view operation, float delaySeconds, float repeatSeconds);
+    void invoke(std::string_view operation, float delaySeconds);  // calls the operation once, after the delay (game time)
+    void invokeRepeating(std::string_view operation, float delaySeconds, float repeatSeconds);  // first after the delay, then every repeatSeconds
     void cancelInvoke(std::string_view operation = {});   // all of them when empty
-    bool isInvoking(std::string_view operation) const;
+    bool isInvoking(std::string_view operation) const;  // a delayed call of that operation is pending
 
     // Engine callbacks; the defaults do nothing.
     virtual void awake() {}        // on creation
-    virtual void onEnable() {}
+    virtual void onEnable() {}  // each time it becomes enabled and active, awake first
     virtual void start() {}        // first frame
     virtual void update() {}       // per-frame tick
     virtual void fixedUpdate() {}  // fixed step, before the physics step
     virtual void lateUpdate() {}   // late tick
     virtual void onGUI() {}        // overlay event
-    virtual void onDisable() {}
-    virtual void onDestroy() {}
-    virtual void onTriggerEnter(Collider& /*other*/) {}
-    virtual void onTriggerStay(Collider& /*other*/) {}
-    virtual void onTriggerExit(Collider& /*other*/) {}
-    virtual void onCollisionEnter(const Collision& /*collision*/) {}
+    virtual void onDisable() {}  // each time it stops being enabled or active
+    virtual void onDestroy() {}  // once, when it or its object goes; only after awake
+    virtual void onTriggerEnter(Collider& /*other*/) {}  // another collider began to overlap a trigger of this object
+    virtual void onTriggerStay(Collider& /*other*/) {}  // every fixed step while it overlaps
+    virtual void onTriggerExit(Collider& /*other*/) {}  // the overlap that onTriggerEnter reported has ended
+    virtual void onCollisionEnter(const Collision& /*collision*/) {}  // a solid contact with this object's body began
 
 protected:
-    Component() = default;
+    Component() = default;  // only derived components are made
 
 private:
     friend class SceneObject;
     friend class Engine;
     friend struct SceneFileAccess;
 
-    SceneObject* object_ = nullptr;
-    const ComponentType* type_ = nullptr;
-    bool enabled_ = true;
-    bool awoken_ = false;
+    SceneObject* object_ = nullptr;  // set when attached; never null afterwards
+    const ComponentType* type_ = nullptr;  // set when attached
+    bool enabled_ = true;  // see enabled()
+    bool awoken_ = false;  // awake has run
     bool live_ = false;      // onEnable was called and onDisable not yet
-    bool started_ = false;
-    bool destroyed_ = false;
+    bool started_ = false;  // start has run (before its first tick)
+    bool destroyed_ = false;  // destroy() was called; freed at the end of the frame
 };
 
 }  // namespace eng

@@ -34,32 +34,32 @@ namespace sdk {
 class OutsideServices;
 }
 
-struct EngineConfig {
+struct EngineConfig {  // what a program decides before the engine starts
     std::filesystem::path assetDir;        // holds scenes/, materials/ ...; empty: the built-in asset folder
     std::optional<std::filesystem::path> dataDir;  // progress store folder; none: keep progress in memory only
     int screenWidth = 1280;                // pixels, until a window says otherwise
-    int screenHeight = 720;
+    int screenHeight = 720;  // pixels
 };
 
 // What a backend does around the engine's frame: draw the world after the
 // late ticks, and bracket the overlay events. The headless run has none.
 class FrameBackend {
 public:
-    virtual ~FrameBackend() = default;
+    virtual ~FrameBackend() = default;  // deleted through the base by whoever owns the window
     virtual void render(Engine& engine) = 0;        // after the late ticks
     virtual void beginOverlay(Engine& engine) = 0;  // before the onGUI calls
     virtual void endOverlay(Engine& engine) = 0;    // after them
 };
 
-class Engine {
+class Engine {  // the one engine context: services, scenes, objects and the frame loop
 public:
     // [SECTION] Set-up and services
     explicit Engine(EngineConfig config = {});
-    ~Engine();
-    Engine(const Engine&) = delete;
-    Engine& operator=(const Engine&) = delete;
+    ~Engine();  // destroys the scenes first, so components still see the services in onDestroy
+    Engine(const Engine&) = delete;  // components hold references into it: never copied
+    Engine& operator=(const Engine&) = delete;  // nor assigned
     static Engine& current();            // the running engine (there is one per program)
-    static bool exists();
+    static bool exists();  // whether an engine runs now (current() needs one)
 
     Time& time() { return time_; }
     Input& input() { return *input_; }
@@ -75,12 +75,12 @@ public:
     const std::filesystem::path& assetDir() const { return assetDir_; }
     int screenWidth() const { return screenWidth_; }     // pixels
     int screenHeight() const { return screenHeight_; }
-    void setScreenSize(int width, int height);
+    void setScreenSize(int width, int height);  // the window's drawable size; at least 1x1
 
     // The windowed backend puts its own services in place of the headless ones.
     void setOverlay(std::unique_ptr<Overlay> overlay);
-    void setAudio(std::unique_ptr<AudioSystem> audio);
-    void setDevice(std::unique_ptr<Device> device);
+    void setAudio(std::unique_ptr<AudioSystem> audio);  // a real mixer instead of the silent one
+    void setDevice(std::unique_ptr<Device> device);  // the windowed device services instead of the headless ones
     void setFrameBackend(FrameBackend* backend) { backend_ = backend; }
     FrameBackend* frameBackend() const { return backend_; }  // the window drawing the frames, or null
 
@@ -112,16 +112,16 @@ public:
     SceneObject* find(std::string_view nameOrPath);        // active objects only; "A/B" walks from a root
     SceneObject* findByPath(std::string_view path);        // inactive included; a bare name finds the first
     SceneObject* findWithTag(std::string_view tag);        // first active object with the tag
-    std::vector<SceneObject*> findAllWithTag(std::string_view tag);
-    Component* findComponent(const ComponentType& type, bool includeInactive = false);
-    std::vector<Component*> findComponents(const ComponentType& type, bool includeInactive = false);
-    template <class T> T* findObjectOfType(bool includeInactive = false);
-    template <class T> std::vector<T*> findObjectsOfType(bool includeInactive = false);
+    std::vector<SceneObject*> findAllWithTag(std::string_view tag);  // active objects with the tag, depth first in scene order
+    Component* findComponent(const ComponentType& type, bool includeInactive = false);  // the first of that type (or derived) in creation order
+    std::vector<Component*> findComponents(const ComponentType& type, bool includeInactive = false);  // every one of that type (or derived), in creation order
+    template <class T> T* findObjectOfType(bool includeInactive = false);  // the first component that is a T, in creation order
+    template <class T> std::vector<T*> findObjectsOfType(bool includeInactive = false);  // every component that is a T
     std::vector<Scene*> loadedScenes();                    // the active scene, then the persistent one
 
     // [SECTION] The frame loop
     void runFrame(float unscaledDeltaTime);                // one whole frame in the documented order
-    std::uint64_t lastFrameFixedSteps() const { return lastFixedSteps_; }
+    std::uint64_t lastFrameFixedSteps() const { return lastFixedSteps_; }  // fixed steps the last frame ran (0 on a short frame)
     // Makes one callback on a component as the frame loop does: an exception becomes a log line.
     template <class F> void callSafely(Component& component, const char* what, F&& call) {
         try {
@@ -135,74 +135,74 @@ private:
     friend class Component;
     friend class SceneObject;
 
-    struct RunningRoutine {
+    struct RunningRoutine {  // a timed sequence waiting for its next resume
         Component* owner;
         std::string name;
         Routine routine;
-        bool stopped = false;
+        bool stopped = false;  // swept at the end of the frame; a sequence may stop itself
     };
-    struct Invocation {
+    struct Invocation {  // a delayed (or repeating) call of a public operation
         Component* owner;
         std::string operation;
-        double due;
+        double due;  // game time of the next call
         float repeat;  // < 0: once
         bool cancelled = false;
     };
 
-    void registerComponent(Component& component);
+    void registerComponent(Component& component);  // a new component joins the creation order; awoken at once unless a scene load holds awake
     void activate(SceneObject& object);          // object just became active in the hierarchy
     void deactivate(SceneObject& object);        // object just stopped being active in the hierarchy
     void awaken(Component& component);           // awake, then onEnable when enabled
-    void enableComponent(Component& component);
-    void disableComponent(Component& component);
-    void startRoutine(Component& owner, std::string name, Routine routine);
-    void stopRoutines(Component& owner, std::string_view name, bool all);
-    void runRoutines();
-    void runInvocations();
-    void cancelInvokesOf(Component& component);
+    void enableComponent(Component& component);  // marks it live and calls onEnable
+    void disableComponent(Component& component);  // calls onDisable if it was live
+    void startRoutine(Component& owner, std::string name, Routine routine);  // runs it up to its first wait, then keeps it
+    void stopRoutines(Component& owner, std::string_view name, bool all);  // marks them stopped: the frame sweeps them
+    void runRoutines();  // resumes those whose wait is over; ones started now wait for the next frame
+    void runInvocations();  // makes the delayed calls that are due
+    void cancelInvokesOf(Component& component);  // its pending delayed calls are dropped
     template <class F> void forEachLive(F&& call);     // each active and enabled component, in creation order
     template <class F> void forEachTicking(F&& call);  // the same, once started
     template <class F> void safely(Component& component, const char* what, F&& call);  // logs what a callback throws
-    void logCallbackError(Component& component, const char* what, const char* error);
-    void finishFrame();
-    void sweepDestroyed();
-    void forgetReferencesTo(const std::vector<SceneObject*>& objects, const std::vector<Component*>& components);
-    void destroyNow(SceneObject& object);
-    void unloadActiveScene();
-    void readBuildOrder();
-    void awakenLoaded(Scene& scene);
+    void logCallbackError(Component& component, const char* what, const char* error);  // one error line naming the object, the component and the callback
+    void finishFrame();  // end of frame: destroys what was marked, then a pending scene load
+    void sweepDestroyed();  // drops destroyed components and their sequences and calls
+    void forgetReferencesTo(const std::vector<SceneObject*>& objects, const std::vector<Component*>& components);  // survivors' fields pointing at these become null
+    void destroyNow(SceneObject& object);  // onDestroy on its components and children, then frees it
+    void unloadActiveScene();  // destroys every object of the active scene now
+    void readBuildOrder();  // scenes/build.json; a bad file leaves the build order empty, with an error line
+    void awakenLoaded(Scene& scene);  // awake and onEnable of a freshly read scene, in creation order
 
     std::filesystem::path assetDir_;
-    int screenWidth_, screenHeight_;
+    int screenWidth_, screenHeight_;  // pixels
     Time time_;
-    std::unique_ptr<Log> log_;
-    std::unique_ptr<ProgressStore> store_;
+    std::unique_ptr<Log> log_;  // made first: every other service logs
+    std::unique_ptr<ProgressStore> store_;  // in memory when the config names no data folder
     std::unique_ptr<Input> input_;
-    std::unique_ptr<Overlay> overlay_;
+    std::unique_ptr<Overlay> overlay_;  // records the calls headless; the window draws them
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<Rendering> rendering_;
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<Device> device_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<sdk::OutsideServices> outside_;  // made on first use
-    FrameBackend* backend_ = nullptr;
+    FrameBackend* backend_ = nullptr;  // not owned; null in headless runs
 
     std::vector<std::string> buildOrder_;        // scene files, by build index
-    std::vector<std::string> buildNames_;
-    std::unique_ptr<Scene> active_;
-    std::unique_ptr<Scene> persistent_;
-    int pendingScene_ = -1;
-    std::uint64_t sceneUnloads_ = 0;
+    std::vector<std::string> buildNames_;  // scene names, by build index
+    std::unique_ptr<Scene> active_;  // never null: an empty scene before the first load
+    std::unique_ptr<Scene> persistent_;  // objects moved there by dontDestroyOnLoad
+    int pendingScene_ = -1;  // build index loaded at the end of this frame; -1: none
+    std::uint64_t sceneUnloads_ = 0;  // see sceneUnloads()
 
     std::vector<Component*> components_;         // every live component, in creation order
-    std::vector<RunningRoutine> routines_;
-    std::vector<Invocation> invocations_;
-    std::vector<SceneObject*> pendingObjectDestroys_;
-    std::vector<Component*> pendingComponentDestroys_;
+    std::vector<RunningRoutine> routines_;  // in start order
+    std::vector<Invocation> invocations_;  // in request order
+    std::vector<SceneObject*> pendingObjectDestroys_;  // destroyed at the end of the frame
+    std::vector<Component*> pendingComponentDestroys_;  // the same for single components
     int holdAwake_ = 0;                          // > 0 while a scene file loads: awake waits for the whole scene
-    std::uint64_t lastFixedSteps_ = 0;
-    bool quitRequested_ = false;
-    int exitCode_ = 0;
+    std::uint64_t lastFixedSteps_ = 0;  // see lastFrameFixedSteps()
+    bool quitRequested_ = false;  // see requestQuit()
+    int exitCode_ = 0;  // the highest code asked for
 };
 
 template <class T>

@@ -23,15 +23,15 @@ class Component;
 class SceneObject;
 
 // A value of the wrong kind for its field.
-struct FieldError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+struct FieldError : std::runtime_error {  // the message says what was expected and quotes an excerpt of what came
+    using std::runtime_error::runtime_error;  // a message only
 };
 
 // Resolves object paths for reference fields. The scene loader defers them
 // to the end of the load; the script runner resolves them at once.
 class ReferenceResolver {
 public:
-    virtual ~ReferenceResolver() = default;
+    virtual ~ReferenceResolver() = default;  // the scene reader and the script runner implement it
     // Calls assign with the object at path (relative to the component's object
     // when it starts with "."), or reports a dangling reference.
     virtual void resolve(const std::string& path, std::function<void(SceneObject*)> assign) = 0;
@@ -42,22 +42,27 @@ std::string objectPath(const SceneObject* object);  // "Root/Child/Leaf", or "" 
 // What is being freed at the end of a frame: reference fields that point at
 // it are set to null, so no component is left holding a dangling pointer.
 struct DyingSet {
-    virtual ~DyingSet() = default;
-    virtual bool contains(const void* objectOrComponent) const = 0;
+    virtual ~DyingSet() = default;  // the engine builds one per frame end
+    virtual bool contains(const void* objectOrComponent) const = 0;  // true when that object or component is being freed
 };
 
 // Helpers for the conversions.
 [[noreturn]] void fieldTypeError(const char* expected, const nlohmann::json& got);
 float jsonNumber(const nlohmann::json& j);                                    // a number within float's range
 std::int64_t jsonInteger(const nlohmann::json& j, std::int64_t min, std::int64_t max);  // a whole number in [min, max]
-std::vector<float> jsonNumbers(const nlohmann::json& j, std::size_t count);
-Component* findComponentOf(SceneObject* object, bool (*matches)(Component*));
+std::vector<float> jsonNumbers(const nlohmann::json& j, std::size_t count);  // a list of exactly count numbers within float's range
+Component* findComponentOf(SceneObject* object, bool (*matches)(Component*));  // the first component on the object that matches
 
+// How a designer field of type T is read from and written to JSON. Every
+// conversion has the same members: isReference (the value names objects,
+// resolved at the end of a load and cleared when they are destroyed), read
+// (throws FieldError on a value of the wrong kind), write (the form read
+// takes back) and, for references, object and forget.
 template <class T, class Enable = void>
 struct FieldValue;  // no conversion for this type: add one here
 
 template <>
-struct FieldValue<bool> {
+struct FieldValue<bool> {  // true or false only: 0 and 1 are refused
     static constexpr bool isReference = false;
     static void read(bool& v, const nlohmann::json& j, ReferenceResolver&) {
         if (!j.is_boolean()) fieldTypeError("true or false", j);
@@ -67,7 +72,7 @@ struct FieldValue<bool> {
 };
 
 template <class T>
-struct FieldValue<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+struct FieldValue<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {  // whole numbers within T's range
     static constexpr bool isReference = false;
     static void read(T& v, const nlohmann::json& j, ReferenceResolver&) {
         v = static_cast<T>(jsonInteger(j, static_cast<std::int64_t>(std::numeric_limits<T>::min()),
@@ -77,7 +82,7 @@ struct FieldValue<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
 };
 
 template <class T>
-struct FieldValue<T, std::enable_if_t<std::is_enum_v<T>>> {
+struct FieldValue<T, std::enable_if_t<std::is_enum_v<T>>> {  // enums without a conversion of their own: the number
     static constexpr bool isReference = false;
     static void read(T& v, const nlohmann::json& j, ReferenceResolver&) {
         if (!j.is_number_integer()) fieldTypeError("a whole number", j);
@@ -87,14 +92,14 @@ struct FieldValue<T, std::enable_if_t<std::is_enum_v<T>>> {
 };
 
 template <class T>
-struct FieldValue<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+struct FieldValue<T, std::enable_if_t<std::is_floating_point_v<T>>> {  // any number within float's range
     static constexpr bool isReference = false;
     static void read(T& v, const nlohmann::json& j, ReferenceResolver&) { v = static_cast<T>(jsonNumber(j)); }
     static nlohmann::json write(T v) { return v; }
 };
 
 template <>
-struct FieldValue<std::string> {
+struct FieldValue<std::string> {  // strings only: numbers are not converted
     static constexpr bool isReference = false;
     static void read(std::string& v, const nlohmann::json& j, ReferenceResolver&) {
         if (!j.is_string()) fieldTypeError("a string", j);
@@ -104,7 +109,7 @@ struct FieldValue<std::string> {
 };
 
 template <>
-struct FieldValue<Vec2> {
+struct FieldValue<Vec2> {  // [x, y]
     static constexpr bool isReference = false;
     static void read(Vec2& v, const nlohmann::json& j, ReferenceResolver&) {
         auto n = jsonNumbers(j, 2);
@@ -114,7 +119,7 @@ struct FieldValue<Vec2> {
 };
 
 template <>
-struct FieldValue<Vec3> {
+struct FieldValue<Vec3> {  // [x, y, z]
     static constexpr bool isReference = false;
     static void read(Vec3& v, const nlohmann::json& j, ReferenceResolver&) {
         auto n = jsonNumbers(j, 3);
@@ -126,7 +131,7 @@ struct FieldValue<Vec3> {
 // Four plain numbers, [x, y, z, w]: raw quaternion components, for
 // example, where they are amounts rather than a rotation.
 template <>
-struct FieldValue<Vec4> {
+struct FieldValue<Vec4> {  // [x, y, z, w]
     static constexpr bool isReference = false;
     static void read(Vec4& v, const nlohmann::json& j, ReferenceResolver&) {
         auto n = jsonNumbers(j, 4);
@@ -137,7 +142,7 @@ struct FieldValue<Vec4> {
 
 // Rotations are written as Euler angles in degrees.
 template <>
-struct FieldValue<Quat> {
+struct FieldValue<Quat> {  // [x, y, z] Euler degrees
     static constexpr bool isReference = false;
     static void read(Quat& v, const nlohmann::json& j, ReferenceResolver&) {
         auto n = jsonNumbers(j, 3);
@@ -151,14 +156,14 @@ struct FieldValue<Quat> {
 
 // Colours: [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
 template <>
-struct FieldValue<Color> {
+struct FieldValue<Color> {  // see above
     static constexpr bool isReference = false;
     static void read(Color& v, const nlohmann::json& j, ReferenceResolver&);
     static nlohmann::json write(Color v) { return {v.r, v.g, v.b, v.a}; }
 };
 
 template <>
-struct FieldValue<Rect> {
+struct FieldValue<Rect> {  // [x, y, width, height]
     static constexpr bool isReference = false;
     static void read(Rect& v, const nlohmann::json& j, ReferenceResolver&) {
         auto n = jsonNumbers(j, 4);
@@ -168,7 +173,7 @@ struct FieldValue<Rect> {
 };
 
 template <>
-struct FieldValue<SceneObject*> {
+struct FieldValue<SceneObject*> {  // an object path, or null
     static constexpr bool isReference = true;
     static void read(SceneObject*& v, const nlohmann::json& j, ReferenceResolver& r) {
         if (j.is_null()) { v = nullptr; return; }
@@ -188,7 +193,7 @@ struct FieldValue<SceneObject*> {
 // A component reference names the object; the field takes the first
 // component of the field's type on it.
 template <class T>
-struct FieldValue<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+struct FieldValue<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {  // an object path, or null
     static constexpr bool isReference = true;
     static void read(T*& v, const nlohmann::json& j, ReferenceResolver& r) {
         if (j.is_null()) { v = nullptr; return; }
@@ -211,7 +216,7 @@ struct FieldValue<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
 };
 
 template <class T>
-struct FieldValue<std::vector<T>> {
+struct FieldValue<std::vector<T>> {  // a JSON list of T; references in it resolve like single ones
     static constexpr bool isReference = FieldValue<T>::isReference;
     static void read(std::vector<T>& v, const nlohmann::json& j, ReferenceResolver& r) {
         if (!j.is_array()) fieldTypeError("a list", j);

@@ -10,29 +10,29 @@
 
 namespace eng {
 
-using Vec2 = glm::vec2;
-using Vec3 = glm::vec3;
-using Vec4 = glm::vec4;
-using Quat = glm::quat;
-using Mat3 = glm::mat3;
-using Mat4 = glm::mat4;
+using Vec2 = glm::vec2;  // screen positions and sizes
+using Vec3 = glm::vec3;  // world positions, directions, Euler angles
+using Vec4 = glm::vec4;  // four plain numbers
+using Quat = glm::quat;  // rotations, w first in the constructor
+using Mat3 = glm::mat3;  // rotations and normals
+using Mat4 = glm::mat4;  // poses and projections
 
-struct Color {
-    float r = 1, g = 1, b = 1, a = 1;
-    bool operator==(const Color&) const = default;
+struct Color {  // linear RGBA in 0..1
+    float r = 1, g = 1, b = 1, a = 1;  // opaque white by default
+    bool operator==(const Color&) const = default;  // exact, for tests and change checks
 };
 
 // A rectangle in pixels or in fractions of the screen: origin and size.
 struct Rect {
-    float x = 0, y = 0, width = 0, height = 0;
+    float x = 0, y = 0, width = 0, height = 0;  // x, y: the corner with the smallest coordinates
     bool contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
     Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-    bool operator==(const Rect&) const = default;
+    bool operator==(const Rect&) const = default;  // exact
 };
 
-inline constexpr Vec3 kForward{0, 0, 1};
-inline constexpr Vec3 kUp{0, 1, 0};
-inline constexpr Vec3 kRight{1, 0, 0};
+inline constexpr Vec3 kForward{0, 0, 1};  // an object's forward: +z
+inline constexpr Vec3 kUp{0, 1, 0};  // world up: +y
+inline constexpr Vec3 kRight{1, 0, 0};  // an object's right: +x
 
 Quat fromEuler(Vec3 degrees);              // rotation from Euler angles in degrees
 Vec3 toEuler(Quat rotation);               // Euler angles in degrees, each in [0, 360)
@@ -41,6 +41,6 @@ Quat lookRotation(Vec3 forward, Vec3 up = kUp);  // rotation whose forward is th
 float deltaAngle(float from, float to);    // shortest signed difference in degrees, in (-180, 180]
 float lerpAngle(float from, float to, float t);  // angle interpolation along the shortest way
 float moveTowards(float current, float target, float maxDelta);  // step without overshoot
-float smoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime);
+float smoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime);  // eases towards target (a critically damped spring); velocity is the caller's state
 
 }  // namespace eng

@@ -21,10 +21,10 @@ namespace eng {
 struct WaitForSeconds { float seconds = 0; };  // resume once the game clock has advanced this far (at a later frame)
 struct NextFrame {};                           // resume in the next frame
 
-class Routine {
+class Routine {  // a timed sequence: a C++ coroutine that waits on seconds, frames or an inner sequence
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = std::coroutine_handle<promise_type>;  // the coroutine this Routine owns
 
     // What the innermost running sequence is waiting for.
     struct Wait {
@@ -33,12 +33,12 @@ public:
         std::uint64_t frame = 0;   // frame count when the wait began
     };
 
-    struct promise_type {
-        Wait wait;
+    struct promise_type {  // the compiler's hook: where the waits and the chain of nested sequences live
+        Wait wait;  // (root only) what the chain waits for now
         promise_type* root = this;          // the outermost sequence, which the engine resumes
         Handle leaf;                        // (root only) the innermost sequence now suspended
         std::coroutine_handle<> caller;     // the sequence that awaits this one, if any
-        std::exception_ptr error;
+        std::exception_ptr error;  // (root only) what a sequence in the chain threw; resume() rethrows it
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -65,14 +65,14 @@ public:
         auto await_transform(Routine&& inner);
     };
 
-    Routine() = default;
+    Routine() = default;  // empty: valid() is false, done() is true
     Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
-    Routine& operator=(Routine&& o) noexcept;
-    Routine(const Routine&) = delete;
-    Routine& operator=(const Routine&) = delete;
-    ~Routine();
+    Routine& operator=(Routine&& o) noexcept;  // destroys the sequence it held
+    Routine(const Routine&) = delete;  // one owner per coroutine
+    Routine& operator=(const Routine&) = delete;  // nor copied by assignment
+    ~Routine();  // destroys the coroutine, wherever it is suspended
 
-    bool valid() const { return static_cast<bool>(handle_); }
+    bool valid() const { return static_cast<bool>(handle_); }  // holds a sequence
     bool done() const { return !handle_ || handle_.done(); }  // finished or empty
     // Runs until the next wait or the end. Rethrows what the sequence threw.
     void resume();
@@ -81,13 +81,13 @@ public:
 
 private:
     explicit Routine(Handle h) : handle_(h) { h.promise().leaf = h; }
-    Handle handle_;
+    Handle handle_;  // owned; null when empty or moved from
 };
 
 // The engine's clock as sequences see it: set by the engine before it resumes them.
 struct RoutineClock {
-    static inline std::uint64_t frame = 0;
-    static inline double clock = 0;
+    static inline std::uint64_t frame = 0;  // the frame count now
+    static inline double clock = 0;  // the game clock now (the fixed clock inside fixed steps)
 };
 
 inline std::suspend_always Routine::promise_type::await_transform(WaitForSeconds w) {

@@ -17,27 +17,27 @@ class Engine;
 struct ComponentType;
 struct Scene;
 
-class SceneObject {
+class SceneObject {  // a named node of a scene: tag, active flag, transform, children and components
 public:
-    SceneObject(Engine& engine, Scene& scene, std::string name);
+    SceneObject(Engine& engine, Scene& scene, std::string name);  // made by Engine::createObject and the scene reader, not directly
     ~SceneObject();
-    SceneObject(const SceneObject&) = delete;
-    SceneObject& operator=(const SceneObject&) = delete;
+    SceneObject(const SceneObject&) = delete;  // components and children point at it: never copied
+    SceneObject& operator=(const SceneObject&) = delete;  // nor assigned
 
-    const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& name() const { return name_; }  // not unique: paths and finds take the first match
+    void setName(std::string name) { name_ = std::move(name); }  // paths that named the old name stop finding it
     const std::string& tag() const { return tag_; }       // "Untagged" unless set
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setTag(std::string tag) { tag_ = std::move(tag); }  // any text; the game compares tags exactly
     bool compareTag(std::string_view tag) const { return tag_ == tag; }  // exact, case-sensitive
 
     bool activeSelf() const { return active_; }            // own flag
     bool activeInHierarchy() const;                        // own flag and every parent's
     void setActive(bool on);                               // runs enable/disable callbacks down the tree
 
-    Transform& transform() { return transform_; }
-    const Transform& transform() const { return transform_; }
-    SceneObject* parent() const { return parent_; }
-    const std::vector<SceneObject*>& children() const { return childList_; }
+    Transform& transform() { return transform_; }  // every object has one
+    const Transform& transform() const { return transform_; }  // read-only view
+    SceneObject* parent() const { return parent_; }  // null for a root
+    const std::vector<SceneObject*>& children() const { return childList_; }  // in creation (and scene file) order
     // Moves under a new parent (null: to the scene's roots). By default the world pose stays.
     void setParent(SceneObject* parent, bool keepWorldPose = true);
     SceneObject* findChild(std::string_view path) const;   // "A/B/C" below this object, inactive included
@@ -48,43 +48,43 @@ public:
     bool destroyed() const { return destroyed_; }          // destroy() was called; gone at the end of the frame
 
     // Components.
-    Component& addComponent(const ComponentType& type);
-    template <class T> T& addComponent();
-    template <class T> T* getComponent() const;
-    template <class T> std::vector<T*> getComponents() const;
-    template <class T> T* getComponentInChildren(bool includeInactive = false) const;
-    template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
-    template <class T> T* getComponentInParent() const;
+    Component& addComponent(const ComponentType& type);  // by description (scene files, scripts); awoken at once unless a load holds awake
+    template <class T> T& addComponent();  // the same for a type known in code
+    template <class T> T* getComponent() const;  // the first T (or derived) on this object, not destroyed
+    template <class T> std::vector<T*> getComponents() const;  // every T on this object, in order
+    template <class T> T* getComponentInChildren(bool includeInactive = false) const;  // this object first, then depth first below it
+    template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;  // the same order, all of them
+    template <class T> T* getComponentInParent() const;  // this object first, then up towards the root
     Component* getComponent(const ComponentType& type) const;  // by description (derived types too)
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }  // destroyed ones included until the frame ends
 
 private:
     friend class Engine;
     friend struct SceneFileAccess;
     friend class Component;
-    void adopt(std::unique_ptr<Component> component, const ComponentType& type);
-    template <class T> void collectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+    void adopt(std::unique_ptr<Component> component, const ComponentType& type);  // attaches and registers it with the engine
+    template <class T> void collectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;  // depth first; inactive subtrees skipped unless asked
 
     Engine& engine_;
-    Scene* scene_;
+    Scene* scene_;  // changes when dontDestroyOnLoad moves the root
     std::string name_;
-    std::string tag_ = "Untagged";
-    bool active_ = true;
-    bool destroyed_ = false;
-    SceneObject* parent_ = nullptr;
+    std::string tag_ = "Untagged";  // see tag()
+    bool active_ = true;  // see activeSelf()
+    bool destroyed_ = false;  // see destroyed()
+    SceneObject* parent_ = nullptr;  // null: a root of scene_
     std::vector<std::unique_ptr<SceneObject>> children_;  // owned, in order
     std::vector<SceneObject*> childList_;                 // the same, as plain pointers
-    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::unique_ptr<Component>> components_;  // owned, in the order added
     Transform transform_{*this};
 };
 
 // A scene: its place in the build order, its name and its root objects.
 struct Scene {
     int buildIndex = -1;   // -1 for the scene of objects that survive loads
-    std::string name;
+    std::string name;  // from the build order, or the file's "name"
     std::string file;      // the scene file it came from
-    std::vector<std::unique_ptr<SceneObject>> roots;
-    std::vector<SceneObject*> rootList() const;
+    std::vector<std::unique_ptr<SceneObject>> roots;  // owned, in scene file order
+    std::vector<SceneObject*> rootList() const;  // the roots as plain pointers
 };
 
 template <class T>

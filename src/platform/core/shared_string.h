@@ -11,10 +11,10 @@
 
 namespace eng {
 
-class SharedString {
+class SharedString {  // a std::string under a lock, usable as a designer field
 public:
     SharedString(std::string value = {}) : value_(std::move(value)) {}  // NOLINT: reads like the string it holds
-    SharedString(const SharedString&) = delete;
+    SharedString(const SharedString&) = delete;  // holds a mutex: never copied
 
     std::string get() const {  // a copy of the whole value
         std::lock_guard lock(mutex_);
@@ -24,23 +24,23 @@ public:
         std::lock_guard lock(mutex_);
         value_.swap(value);
     }
-    SharedString& operator=(std::string value) {
+    SharedString& operator=(std::string value) {  // the same as set()
         set(std::move(value));
         return *this;
     }
-    SharedString& operator=(const char* value) {
+    SharedString& operator=(const char* value) {  // the same as set()
         set(value);
         return *this;
     }
     friend bool operator==(const SharedString& a, const std::string& b) { return a.get() == b; }
 
 private:
-    mutable std::mutex mutex_;
-    std::string value_;
+    mutable std::mutex mutex_;  // guards value_; mutable so get() can lock it
+    std::string value_;  // read and written only under mutex_
 };
 
 template <>
-struct FieldValue<SharedString> {
+struct FieldValue<SharedString> {  // a designer string, like std::string
     static constexpr bool isReference = false;
     static void read(SharedString& v, const nlohmann::json& j, ReferenceResolver&) {
         if (!j.is_string()) fieldTypeError("a string", j);

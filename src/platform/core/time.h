@@ -6,24 +6,24 @@
 
 namespace eng {
 
-class Time {
+class Time {  // the engine fills it each frame; components read it through engine().time()
 public:
     static constexpr float kFixedDeltaTime = 0.02f;  // the physics rate: 50 steps a second
     static constexpr int kMaxFixedStepsPerFrame = 8;   // a slow frame never runs more physics than this
 
     float deltaTime() const { return inFixedStep_ ? kFixedDeltaTime : deltaTime_; }  // scaled; the fixed step inside fixed steps
-    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
-    float fixedDeltaTime() const { return kFixedDeltaTime; }
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }  // the real frame time, whatever the time scale
+    float fixedDeltaTime() const { return kFixedDeltaTime; }  // the same value as kFixedDeltaTime
     double time() const { return inFixedStep_ ? fixedTime_ : time_; }   // game clock in seconds
-    double unscaledTime() const { return unscaledTime_; }
-    float timeScale() const { return timeScale_; }
-    void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+    double unscaledTime() const { return unscaledTime_; }  // seconds of real time since the start, paused or not
+    float timeScale() const { return timeScale_; }  // 0 pauses the game clock and the physics; 1 is normal
+    void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }  // negative values are taken as 0
     std::uint64_t frameCount() const { return frameCount_; }  // frames begun so far
-    bool inFixedStep() const { return inFixedStep_; }
+    bool inFixedStep() const { return inFixedStep_; }  // true during fixedUpdate and the physics step
 
 private:
     friend class Engine;
-    float deltaTime_ = 0;
+    float deltaTime_ = 0;  // scaled frame time
     float unscaledDeltaTime_ = 0;
     double time_ = 0;
     double fixedTime_ = 0;

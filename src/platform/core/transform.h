@@ -10,25 +10,25 @@ namespace eng {
 
 class SceneObject;
 
-class Transform {
+class Transform {  // every scene object's pose; the world pose is computed from the parents on each read
 public:
-    explicit Transform(SceneObject& owner) : owner_(owner) {}
+    explicit Transform(SceneObject& owner) : owner_(owner) {}  // lives inside its object
 
     Vec3 localPosition() const { return localPosition_; }     // position under the parent
     Quat localRotation() const { return localRotation_; }     // rotation under the parent
     Vec3 localScale() const { return localScale_; }           // scale under the parent
-    void setLocalPosition(Vec3 p);
-    void setLocalRotation(Quat r);
-    void setLocalScale(Vec3 s);
+    void setLocalPosition(Vec3 p);  // bumps version(): physics treats it as a teleport
+    void setLocalRotation(Quat r);  // the same for the rotation
+    void setLocalScale(Vec3 s);  // colliders follow the new scale at the next step
     Vec3 localEulerAngles() const { return toEuler(localRotation_); }  // degrees
     void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(fromEuler(degrees)); }
 
     Vec3 position() const;                  // world position
     Quat rotation() const;                  // world rotation
     Vec3 lossyScale() const;                // world scale, ignoring shear
-    void setPosition(Vec3 world);
-    void setRotation(Quat world);
-    void setPositionAndRotation(Vec3 world, Quat rotation);
+    void setPosition(Vec3 world);  // keeps the rotation; converted through the parent chain
+    void setRotation(Quat world);  // keeps the position
+    void setPositionAndRotation(Vec3 world, Quat rotation);  // both at once: one change for physics
     Vec3 eulerAngles() const { return toEuler(rotation()); }  // world rotation in degrees
     void setEulerAngles(Vec3 degrees) { setRotation(fromEuler(degrees)); }
 
@@ -44,8 +44,8 @@ public:
     Mat4 localToWorld() const;                   // the full world matrix
     Vec3 transformPoint(Vec3 local) const;       // local point to world
     Vec3 inverseTransformPoint(Vec3 world) const;  // world point to local
-    Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
-    Vec3 inverseTransformDirection(Vec3 world) const { return glm::inverse(rotation()) * world; }
+    Vec3 transformDirection(Vec3 local) const { return rotation() * local; }  // local direction to world, ignoring scale
+    Vec3 inverseTransformDirection(Vec3 world) const { return glm::inverse(rotation()) * world; }  // world direction to local, ignoring scale
 
     // Bumped by every change of this transform or of a parent's; physics
     // compares it to see that a script moved (teleported) a body.
@@ -53,13 +53,13 @@ public:
 
 private:
     friend class SceneObject;
-    void touched();
+    void touched();  // takes a fresh number from one counter shared by all transforms
 
-    SceneObject& owner_;
+    SceneObject& owner_;  // the object whose parents give the world pose
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
-    std::uint64_t version_ = 0;
+    std::uint64_t version_ = 0;  // this transform's own part of version()
 };
 
 }  // namespace eng

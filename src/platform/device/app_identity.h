@@ -5,8 +5,8 @@
 
 namespace eng {
 
-inline constexpr const char* kApplicationIdentifier = "com.kato.carparking";
-inline constexpr const char* kProductName = "Car Parking";
+inline constexpr const char* kApplicationIdentifier = "com.kato.carparking";  // the store package name
+inline constexpr const char* kProductName = "Car Parking";  // the name players see, also the window title
 inline constexpr int kAndroidApiLevel = 28;  // a desktop counts as a recent phone: top quality
 
 }  // namespace eng

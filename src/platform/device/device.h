@@ -12,9 +12,9 @@
 
 namespace eng {
 
-class Device {
+class Device {  // the device services the game calls: vibration, opening addresses, quitting, its identity
 public:
-    virtual ~Device() = default;
+    virtual ~Device() = default;  // the engine owns the device through this base
 
     virtual void vibrate() = 0;                        // one short vibration
     virtual void openURL(std::string_view url) = 0;    // in the system's browser or store
@@ -29,9 +29,9 @@ public:
     void setAndroidApiLevel(int level) { apiLevel_ = level; }
 
 private:
-    std::string identifier_ = kApplicationIdentifier;
-    std::string productName_ = kProductName;
-    int apiLevel_ = kAndroidApiLevel;
+    std::string identifier_ = kApplicationIdentifier;  // see applicationIdentifier()
+    std::string productName_ = kProductName;  // see productName()
+    int apiLevel_ = kAndroidApiLevel;  // see androidApiLevel()
 };
 
 }  // namespace eng

@@ -16,25 +16,25 @@ namespace eng {
 
 class Engine;
 
-class HeadlessDevice : public Device {
+class HeadlessDevice : public Device {  // the device services of a run without a window: each call is counted and logged
 public:
     explicit HeadlessDevice(Engine* engine = nullptr) : engine_(engine) {}  // null: the running engine
 
-    void vibrate() override;
-    void openURL(std::string_view url) override;
-    void quit() override;
+    void vibrate() override;  // counted and logged as "vibrate"
+    void openURL(std::string_view url) override;  // remembered and logged as "open URL ..."; nothing is opened
+    void quit() override;  // counted, logged, and the engine asked to quit with code 0
 
     int vibrations() const { return vibrations_; }                       // vibrate() calls so far
     const std::vector<std::string>& openedUrls() const { return urls_; } // in order
-    int quitCalls() const { return quits_; }
+    int quitCalls() const { return quits_; }  // quit() calls so far
 
 private:
-    Engine* engine();
+    Engine* engine();  // the given engine, else the running one, else null
 
-    Engine* engine_;
-    int vibrations_ = 0;
-    int quits_ = 0;
-    std::vector<std::string> urls_;
+    Engine* engine_;  // not owned; may be null
+    int vibrations_ = 0;  // see vibrations()
+    int quits_ = 0;  // see quitCalls()
+    std::vector<std::string> urls_;  // see openedUrls()
 };
 
 }  // namespace eng

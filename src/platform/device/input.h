@@ -24,13 +24,13 @@
 
 namespace eng {
 
-enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };  // a finger's state this frame
 
-struct Touch {
-    int fingerId = 0;
-    TouchPhase phase = TouchPhase::Began;
-    Vec2 position{0, 0};
-    Vec2 deltaPosition{0, 0};
+struct Touch {  // one finger on the screen this frame
+    int fingerId = 0;  // stays the same while the finger is down
+    TouchPhase phase = TouchPhase::Began;  // what the finger did this frame
+    Vec2 position{0, 0};  // pixels, bottom-left origin
+    Vec2 deltaPosition{0, 0};  // pixels moved since the last frame
 };
 
 // The player vehicle's controls as one set of values. A script, the
@@ -44,7 +44,7 @@ struct DriveInput {
     float steer = 0;      // -1 (left) .. 1 (right)
 };
 
-class Input {
+class Input {  // the player's input for the current frame: touches, pointer, keys, tilt and a held drive
 public:
     // Reading, by the game.
     const std::vector<Touch>& touches() const { return touches_; }
@@ -76,8 +76,8 @@ public:
 
     // Feeding, by a backend. Call between frames.
     void setTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
-    void pointerDown(int button, Vec2 position);
-    void pointerUp(int button, Vec2 position);
+    void pointerDown(int button, Vec2 position);  // buttons 0..2; a press edge only when it was up
+    void pointerUp(int button, Vec2 position);  // a release edge only when it was held
     void pointerMove(Vec2 position);              // also feeds the motion axes
     void scroll(float amount) { scroll_ += amount; }
     void pressBack() { back_ = true; }
@@ -96,13 +96,13 @@ public:
     static constexpr float kAnalogHeld = 0.5f;        // an analog control is held from here
 
 private:
-    std::vector<Touch> touches_;
-    bool held_[3]{}, pressed_[3]{}, released_[3]{};
-    Vec2 pointer_{0, 0};
-    Vec2 motion_{0, 0};
-    float scroll_ = 0;
-    bool back_ = false;
-    Vec3 acceleration_{0, 0, -1};
+    std::vector<Touch> touches_;  // as the backend last set them
+    bool held_[3]{}, pressed_[3]{}, released_[3]{};  // per pointer button: state and this frame's edges
+    Vec2 pointer_{0, 0};  // pixels, bottom-left origin
+    Vec2 motion_{0, 0};  // pixels moved this frame, for the motion axes
+    float scroll_ = 0;  // wheel steps this frame
+    bool back_ = false;  // see backReleased()
+    Vec3 acceleration_{0, 0, -1};  // see acceleration()
     std::unordered_set<std::string> keysHeld_, keysPressed_, keysReleased_;
     struct Analog {
         std::string name;
@@ -112,9 +112,9 @@ private:
     const Analog* findAnalog(std::string_view name) const;
     bool focusLost_ = false;
     InputBindings bindings_;
-    std::vector<std::pair<std::string, float>> axisOverrides_;
-    DriveInput drive_;
-    bool driveSet_ = false;
+    std::vector<std::pair<std::string, float>> axisOverrides_;  // axes held at a value, by name
+    DriveInput drive_;  // see setDrive()
+    bool driveSet_ = false;  // drive_ is in force
 };
 
 }  // namespace eng

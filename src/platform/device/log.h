@@ -20,16 +20,16 @@
 
 namespace eng {
 
-enum class LogLevel { Info, Warning, Error, Exception };
+enum class LogLevel { Info, Warning, Error, Exception };  // in rising order of gravity
 
-struct LogLine {
+struct LogLine {  // one line of the journal
     std::uint64_t serial = 0;  // position in the whole run, starting at 0
-    LogLevel level = LogLevel::Info;
-    std::string text;
+    LogLevel level = LogLevel::Info;  // how grave
+    std::string text;  // as written, without level or time
     std::string context;  // name of the scene object an exception concerns, or ""
 };
 
-class Log {
+class Log {  // the game's log: a bounded journal that tests read, echoed to the console
 public:
     void info(std::string_view text);                                      // an ordinary diagnostic
     void warning(std::string_view text);                                   // something odd, play goes on
@@ -50,22 +50,22 @@ public:
         bool on = true;                        // echo at all
         LogLevel lowest = LogLevel::Info;      // the lowest level shown
     };
-    static std::optional<ConsoleSetting> consoleSetting(std::string_view value);
+    static std::optional<ConsoleSetting> consoleSetting(std::string_view value);  // "info", "warning", "error" or "off"
 
 private:
-    void add(LogLevel level, std::string_view text, std::string_view context);
-    void print(LogLevel level, std::string_view text, std::string_view context);
+    void add(LogLevel level, std::string_view text, std::string_view context);  // journals and, when shown, prints
+    void print(LogLevel level, std::string_view text, std::string_view context);  // to the console, folding repeats of the same line
     void reportRepeats();  // under the mutex
 
 
     static constexpr std::size_t kJournalSize = 20000;  // oldest lines are dropped beyond this
-    mutable std::mutex mutex_;
-    std::deque<LogLine> journal_;
-    std::uint64_t next_ = 0;
-    bool console_ = true;
+    mutable std::mutex mutex_;  // lines come from the checkpoint worker too
+    std::deque<LogLine> journal_;  // the last kJournalSize lines
+    std::uint64_t next_ = 0;  // see nextSerial()
+    bool console_ = true;  // see setConsole()
     LogLevel consoleLevel_ = LogLevel::Info;  // lines below it are not echoed
     LogLevel lastLevel_ = LogLevel::Info;  // the last line shown on the console
-    std::string lastText_, lastContext_;
+    std::string lastText_, lastContext_;  // the last line shown, to spot repeats
     std::uint64_t repeats_ = 0;            // times it came again since it was shown
 };
 

@@ -6,9 +6,9 @@
 
 namespace eng {
 
-class Resource {
+class Resource {  // something the asset cache hands out (a material, a font)
 public:
-    virtual ~Resource() = default;
+    virtual ~Resource() = default;  // the cache owns resources through this base
     std::string path;   // as loaded: "CarMaterials/car_body 1", "Fonts/Squares Bold Free"
 };
 

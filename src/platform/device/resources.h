@@ -21,10 +21,10 @@ namespace eng {
 
 class Log;
 
-class Resources {
+class Resources {  // the asset cache: materials and fonts by path, each read once, missing ones remembered
 public:
     explicit Resources(std::filesystem::path assetDir, Log* log = nullptr);  // log: null uses the running engine's
-    ~Resources();
+    ~Resources();  // frees every cached resource
 
     Resource* load(std::string_view path);              // any kind; null (and logged) when unknown
     Material* loadMaterial(std::string_view path);      // null (and logged) unless a material
@@ -33,16 +33,16 @@ public:
     const std::filesystem::path& assetDir() const { return assetDir_; }
 
 private:
-    Resource* find(std::string_view path, bool logMissing);
-    std::unique_ptr<Resource> read(const std::string& path, std::string& error);
-    void readFontTable();
-    void logError(const std::string& text);
+    Resource* find(std::string_view path, bool logMissing);  // from the cache, reading it on first use
+    std::unique_ptr<Resource> read(const std::string& path, std::string& error);  // null with the reason when it cannot be used
+    void readFontTable();  // fonts.json, once
+    void logError(const std::string& text);  // to the given log, else the running engine's
 
-    std::filesystem::path assetDir_;
-    Log* log_;
+    std::filesystem::path assetDir_;  // paths are read below it
+    Log* log_;  // not owned; null: the running engine's
     std::map<std::string, std::unique_ptr<Resource>, std::less<>> cache_;  // null entries: known to be missing
     std::map<std::string, nlohmann::json, std::less<>> fontTable_;         // fonts.json entries
-    bool fontTableRead_ = false;
+    bool fontTableRead_ = false;  // readFontTable has run
 };
 
 }  // namespace eng

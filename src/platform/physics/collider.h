@@ -20,16 +20,16 @@ struct ColliderState;
 
 // A collider's geometry in world units, its object's scale applied.
 struct ColliderShape {
-    enum class Kind { Box, Sphere, Capsule, Cylinder };
-    Kind kind = Kind::Box;
+    enum class Kind { Box, Sphere, Capsule, Cylinder };  // which of the fields below apply
+    Kind kind = Kind::Box;  // a box unless the collider says otherwise
     Vec3 halfExtents{0.5f, 0.5f, 0.5f};  // box; cylinder (the axis entry is half the height)
     float radius = 0.5f;                 // sphere, capsule
     float height = 2.0f;                 // capsule: whole length, caps included
     int axis = 1;                        // capsule, cylinder: 0 x, 1 y, 2 z
-    bool operator==(const ColliderShape&) const = default;
+    bool operator==(const ColliderShape&) const = default;  // the world compares shapes to rebuild only what changed
 };
 
-class Collider : public Component {
+class Collider : public Component {  // a shape on an object: solid, or a trigger that only reports overlaps
 public:
     // Designer fields.
     bool isTrigger = false;   // reports overlaps, never pushes
@@ -51,33 +51,33 @@ private:
 // A box of the given size (edge lengths) around the centre.
 class BoxCollider : public Collider {
 public:
-    Vec3 size{1, 1, 1};
-    ColliderShape shapeAt(Vec3 scale) const override;
+    Vec3 size{1, 1, 1};  // edge lengths in the object's own units
+    ColliderShape shapeAt(Vec3 scale) const override;  // its fields in world units
 };
 
 // A ball; a non-uniform scale takes its largest axis.
 class SphereCollider : public Collider {
 public:
-    float radius = 0.5f;
-    ColliderShape shapeAt(Vec3 scale) const override;
+    float radius = 0.5f;  // in the object's own units
+    ColliderShape shapeAt(Vec3 scale) const override;  // its fields in world units
 };
 
 // A capsule along an axis; height is the whole length, caps included.
 class CapsuleCollider : public Collider {
 public:
-    float radius = 0.5f;
-    float height = 2.0f;
+    float radius = 0.5f;  // in the object's own units
+    float height = 2.0f;  // the whole length, caps included
     int direction = 1;  // 0 x, 1 y, 2 z
-    ColliderShape shapeAt(Vec3 scale) const override;
+    ColliderShape shapeAt(Vec3 scale) const override;  // its fields in world units
 };
 
 // An upright drum along an axis (wheels, posts, the turntable).
 class CylinderCollider : public Collider {
 public:
-    float radius = 0.5f;
-    float height = 1.0f;
+    float radius = 0.5f;  // in the object's own units
+    float height = 1.0f;  // between the two flat faces
     int direction = 1;  // 0 x, 1 y, 2 z
-    ColliderShape shapeAt(Vec3 scale) const override;
+    ColliderShape shapeAt(Vec3 scale) const override;  // its fields in world units
 };
 
 // One point of a contact, in world space.
@@ -85,8 +85,8 @@ struct ContactPoint {
     Vec3 point;            // between the two surfaces
     Vec3 normal;           // points from the other party towards this one
     float separation = 0;  // negative while the shapes overlap
-    Collider* thisCollider = nullptr;
-    Collider* otherCollider = nullptr;
+    Collider* thisCollider = nullptr;  // the receiving party's collider at this point
+    Collider* otherCollider = nullptr;  // the other party's collider at this point
 };
 
 // What a collision entry tells the components of one party about the other.

@@ -32,13 +32,13 @@ enum RigidbodyConstraints : int {
     kFreezeAll = kFreezePosition | kFreezeRotation,
 };
 
-class Rigidbody : public Component {
+class Rigidbody : public Component {  // makes its object (and the colliders below it) a simulated body
 public:
     // Designer fields.
     float mass = 1;               // kilograms; above zero
     float drag = 0;               // linear slowing, per second
     float angularDrag = 0.05f;    // turning slowing, per second
-    bool useGravity = true;
+    bool useGravity = true;  // false: it floats unless pushed
     bool isKinematic = false;     // frozen: moved only by its transform, pushes but is never pushed
     int constraints = kFreezeNone;  // RigidbodyConstraints bits
 
@@ -66,7 +66,7 @@ private:
     BodyState* state_ = nullptr;  // owned by the physics world, from the first enable until destroyed
     btRigidBody* body_ = nullptr;  // the same body, for the calls above
     Vec3 storedVelocity_{0, 0, 0};         // kept while the body is out of the world
-    Vec3 storedAngularVelocity_{0, 0, 0};
+    Vec3 storedAngularVelocity_{0, 0, 0};  // the same for the turning
 };
 
 }  // namespace eng

@@ -17,24 +17,24 @@ namespace eng {
 
 class Engine;
 
-struct Ray {
-    Vec3 origin{0, 0, 0};
+struct Ray {  // a half line in world space
+    Vec3 origin{0, 0, 0};  // world
     Vec3 direction{0, 0, 1};                  // unit length
     Vec3 pointAt(float distance) const { return origin + direction * distance; }
 };
 
-enum class CameraClear { Sky, SolidColor, DepthOnly, Nothing };
+enum class CameraClear { Sky, SolidColor, DepthOnly, Nothing };  // what the camera's viewport shows before the world is drawn
 
-class Camera : public Component {
+class Camera : public Component {  // a view of the world into a part of the screen; the object's pose is the eye
 public:
     float fieldOfView = 60;                   // vertical, degrees
-    float nearClipPlane = 0.3f;
-    float farClipPlane = 1000;
-    bool orthographic = false;
+    float nearClipPlane = 0.3f;  // world units from the eye; nearer is not drawn
+    float farClipPlane = 1000;  // world units; farther is not drawn
+    bool orthographic = false;  // true: parallel projection sized by orthographicSize
     float orthographicSize = 5;               // half the view's height in world units
     Rect rect{0, 0, 1, 1};                    // viewport: x, y, width, height as fractions, origin bottom left
     float depth = 0;                          // drawing order: lower first, higher on top
-    CameraClear clearFlags = CameraClear::Sky;
+    CameraClear clearFlags = CameraClear::Sky;  // see CameraClear
     Color clearColor{0.19f, 0.30f, 0.47f, 1};       // for SolidColor
     // A cheap view (a map, a mirror): the coarse car meshes, no parts smaller
     // than half a metre.

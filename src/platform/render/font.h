@@ -13,7 +13,7 @@
 
 namespace eng {
 
-class Font : public Resource {
+class Font : public Resource {  // a font of fonts.json: the file a backend draws text with
 public:
     std::filesystem::path file;  // the TTF to draw with
     bool bold = false;           // the face is bold already

@@ -17,7 +17,7 @@ namespace eng {
 class Material;
 class Renderer;
 
-class GlowWhileInside : public Component {
+class GlowWhileInside : public Component {  // swaps renderers to a glowing material while a tagged object stands in an area
 public:
     // Designer fields.
     std::vector<Renderer*> renderers;    // what glows
@@ -28,7 +28,7 @@ public:
     bool inside() const { return inside_; }  // the object was inside at the last late tick
 
     void start() override;               // remembers the renderers' own materials
-    void lateUpdate() override;
+    void lateUpdate() override;  // checks the first tagged object and swaps the materials when inside changes
 
 private:
     std::vector<Material*> plain_;       // each renderer's own material

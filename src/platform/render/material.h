@@ -17,15 +17,15 @@
 
 namespace eng {
 
-class Material : public Resource {
+class Material : public Resource {  // a surface look from materials/*.json, shared by every renderer that names it
 public:
     std::string name;              // the file's name, e.g. "car_body 1"
-    Color color{1, 1, 1, 1};
+    Color color{1, 1, 1, 1};  // the base colour, lit by the sun and the ambient light
     // A pattern painted over the colour, drawn by the renderer: "" (none),
     // "stripes" (road markings), "checker", "chevron", "grid", "dots",
     // "slabs" (paving), "shadow" (a soft dark patch fading to its rim).
     std::string pattern;
-    Color patternColor{1, 1, 1, 1};
+    Color patternColor{1, 1, 1, 1};  // the pattern's paint
     float patternScale = 1;        // repeats per unit
     float metallic = 0;            // 0..1
     float shininess = 0.3f;        // 0 (matte) .. 1 (mirror-like highlights)
@@ -39,8 +39,8 @@ public:
 // A path that does not load is a load error of the scene.
 template <>
 struct FieldValue<Material*, void> {
-    static constexpr bool isReference = false;
-    static void read(Material*& v, const nlohmann::json& j, ReferenceResolver&);
+    static constexpr bool isReference = false;  // a resource, not a scene object
+    static void read(Material*& v, const nlohmann::json& j, ReferenceResolver&);  // loads it now; a path that does not load throws FieldError
     static nlohmann::json write(const Material* v) { return v ? nlohmann::json(v->path) : nlohmann::json(nullptr); }
 };
 

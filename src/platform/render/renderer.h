@@ -21,7 +21,7 @@ namespace eng {
 
 class Material;
 
-enum class MeshPrimitive {
+enum class MeshPrimitive {  // the shapes the engine draws; scenes have no mesh files
     Box, Sphere, Cylinder, Plane, Cone, Torus, Capsule, Quad,
     // Generated car parts, each filling the unit box centred on the origin
     // (`size` gives the real dimensions): five body shells facing +z, the
@@ -30,19 +30,19 @@ enum class MeshPrimitive {
     GlassCompact, GlassSports, GlassSupercar, GlassMuscle, GlassCoupe,
     Tyre, Rim
 };
-inline constexpr int kMeshPrimitiveCount = 20;
+inline constexpr int kMeshPrimitiveCount = 20;  // entries of MeshPrimitive
 const char* meshPrimitiveName(MeshPrimitive mesh);                       // "box", "sphere", ...
 bool meshPrimitiveFromName(const std::string& name, MeshPrimitive& out); // false when unknown
 Bounds primitiveBounds(MeshPrimitive mesh);                              // at the standard size
 
-class Renderer : public Component {
+class Renderer : public Component {  // draws one primitive mesh at its object's pose
 public:
     MeshPrimitive mesh = MeshPrimitive::Box;  // scene files: "mesh": "cylinder"
     Vec3 size{1, 1, 1};                       // stretch of the primitive
     Vec3 center{0, 0, 0};                     // offset of the primitive in the object's space
     Material* material = nullptr;             // null: drawn in a plain grey; scene files give a resource path
-    bool castShadows = true;
-    bool receiveShadows = true;
+    bool castShadows = true;  // darkens what lies below it in the sun
+    bool receiveShadows = true;  // shows the shadows others cast on it
 
     void setMaterial(Material* m) { material = m; }
     // Loads the material through the engine's resources; an unknown path

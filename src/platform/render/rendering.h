@@ -15,18 +15,18 @@
 
 namespace eng {
 
-enum class FogMode { Linear, Exponential, ExponentialSquared };
+enum class FogMode { Linear, Exponential, ExponentialSquared };  // how fog thickens with distance
 
-struct FogSettings {
-    bool enabled = false;
-    FogMode mode = FogMode::ExponentialSquared;
-    Color color{0.5f, 0.55f, 0.6f, 1};
+struct FogSettings {  // the scene's fog, as the renderer applies it
+    bool enabled = false;  // no fog unless a scene asks
+    FogMode mode = FogMode::ExponentialSquared;  // see FogMode
+    Color color{0.5f, 0.55f, 0.6f, 1};  // what far objects fade to
     float density = 0.01f;   // Exponential and ExponentialSquared
     float start = 0;         // Linear: distance where fog begins
     float end = 300;         // Linear: distance of full fog
 };
 
-struct QualityLevel {
+struct QualityLevel {  // what one graphics quality level draws
     const char* name;        // "Very Low" ... "Ultra"
     float resolutionScale;   // of the window's pixels drawn by the 3D pass, 0..1
     bool shadows;            // the sun casts shadows
@@ -45,7 +45,7 @@ struct QualityLevel {
 // pixels; Very Low draws a quarter of them and no fog. Every level keeps the
 // cars' contact shadows (they are part of the cars).
 inline constexpr int kQualityLevelCount = 6;
-inline constexpr std::array<QualityLevel, kQualityLevelCount> kQualityLevels{{
+inline constexpr std::array<QualityLevel, kQualityLevelCount> kQualityLevels{{  // from Very Low (0) to Ultra (5)
     {"Very Low", 0.5f, false, 0, 0, 0, false, 1},
     {"Low", 0.75f, false, 0, 0, 0, true, 1},
     {"Medium", 1.0f, true, 1024, 40, 0, true, 4},
@@ -54,14 +54,14 @@ inline constexpr std::array<QualityLevel, kQualityLevelCount> kQualityLevels{{
     {"Ultra", 1.0f, true, 2048, 100, 4, true, 9},
 }};
 
-class Rendering {
+class Rendering {  // the renderer's settings: the scene's look (fog, light, sky) and the quality level
 public:
     FogSettings fog;                              // off unless a scene switches it on
     Color ambientLight{0.45f, 0.47f, 0.52f, 1};   // light from every side
     float ambientIntensity = 1;                   // multiplies ambientLight
     Vec3 sunDirection{-0.35f, -0.8f, 0.5f};       // the way the sunlight travels (need not be unit length)
-    Color sunColor{1, 0.96f, 0.88f, 1};
-    float sunIntensity = 1;
+    Color sunColor{1, 0.96f, 0.88f, 1};  // a warm white
+    float sunIntensity = 1;  // multiplies sunColor
     Color skyColor{0.52f, 0.72f, 0.92f, 1};       // behind everything, for cameras that clear to the sky
     Color horizonColor{0.82f, 0.87f, 0.92f, 1};   // the sky's colour at the horizon
 
@@ -78,9 +78,9 @@ public:
     void resetSceneLook();                        // fog, light and sky back to the defaults (at a scene load)
 
 private:
-    int quality_ = kQualityLevelCount - 1;
-    bool applyExpensive_ = true;
-    std::uint64_t qualityVersion_ = 0;
+    int quality_ = kQualityLevelCount - 1;  // Ultra until someone chooses
+    bool applyExpensive_ = true;  // see lastChangeApplied()
+    std::uint64_t qualityVersion_ = 0;  // see qualityVersion()
 };
 
 }  // namespace eng

@@ -10,7 +10,7 @@
 
 namespace eng {
 
-class SceneLook : public Component {
+class SceneLook : public Component {  // a scene's fog, light and sky, handed to the renderer when it wakes
 public:
     // Unset fields keep the engine's defaults.
     bool fogEnabled = Rendering{}.fog.enabled;

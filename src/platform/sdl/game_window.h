@@ -30,12 +30,12 @@ class UiPainter;
 // (5) on a graphics card. `glRenderer` is GL_RENDERER's text.
 int startQualityFor(const std::string& glRenderer);
 
-class GameWindow : public FrameBackend {
+class GameWindow : public FrameBackend {  // the windowed game: an SDL window with a GL 3.3 context, ImGui, SDL input and audio around the engine
 public:
-    explicit GameWindow(Engine& engine);
-    ~GameWindow() override;
-    GameWindow(const GameWindow&) = delete;
-    GameWindow& operator=(const GameWindow&) = delete;
+    explicit GameWindow(Engine& engine);  // opens nothing yet: see open()
+    ~GameWindow() override;  // closes the window if still open
+    GameWindow(const GameWindow&) = delete;  // owns the window and the GL context: never copied
+    GameWindow& operator=(const GameWindow&) = delete;  // nor assigned
 
     bool open(const WindowOptions& options);  // false (and a log line) when no window or GL 3.3 context
     void close();                             // gives the engine its headless services back
@@ -44,33 +44,33 @@ public:
     bool screenshot(const std::string& file); // PNG of the last shown frame
 
     int width() const { return width_; }      // drawable size in pixels
-    int height() const { return height_; }
+    int height() const { return height_; }  // drawable size in pixels
     const RenderStats& stats() const { return renderer_.stats(); }
     const RenderQuality& quality() const { return renderer_.quality(); }
 
     // FrameBackend
-    void render(Engine& engine) override;
-    void beginOverlay(Engine& engine) override;
-    void endOverlay(Engine& engine) override;
+    void render(Engine& engine) override;  // the world through every camera into the scene target
+    void beginOverlay(Engine& engine) override;  // starts the ImGui frame that onGUI draws into
+    void endOverlay(Engine& engine) override;  // ads, statistics and the saving notice on top, then presents
 
 private:
-    void toggleFullscreen();
-    void drawStatistics();
+    void toggleFullscreen();  // F11: desktop full screen and back
+    void drawStatistics();  // F3: frame times and render statistics in a corner
 
-    Engine& engine_;
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
-    bool imguiReady_ = false;
-    bool videoStarted_ = false;
-    GlRenderer renderer_;
+    Engine& engine_;  // the engine it runs
+    SDL_Window* window_ = nullptr;  // null until open()
+    SDL_GLContext context_ = nullptr;  // the GL 3.3 core context of window_
+    bool imguiReady_ = false;  // ImGui and its backends are set up
+    bool videoStarted_ = false;  // this window started SDL's video subsystem and stops it on close
+    GlRenderer renderer_;  // draws the world
     AdOverlay adOverlay_;                     // the stand-in ad networks' banners and full-screen ads
-    RenderList list_;
-    std::unique_ptr<UiPainter> painter_;
-    std::unique_ptr<SdlInput> input_;
-    std::uint64_t qualityVersion_ = ~0ull;
-    int width_ = 0, height_ = 0;
-    float lastDelta_ = 1.0f / 60.0f;
-    bool showStatistics_ = false;
+    RenderList list_;  // the world as gathered for this frame
+    std::unique_ptr<UiPainter> painter_;  // icons and fonts for the overlay; made once the context exists
+    std::unique_ptr<SdlInput> input_;  // feeds the engine's input from SDL events
+    std::uint64_t qualityVersion_ = ~0ull;  // the quality the renderer was last given; ~0: none yet
+    int width_ = 0, height_ = 0;  // drawable size in pixels
+    float lastDelta_ = 1.0f / 60.0f;  // the last frame's time, for ImGui
+    bool showStatistics_ = false;  // F3 switches the statistics panel
     std::vector<float> recentFrames_;         // seconds, for the statistics line
 };
 

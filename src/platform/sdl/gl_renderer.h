@@ -44,10 +44,10 @@ struct RenderQuality {
     float shadowDistance = 0;   // how far ahead of the main camera shadows reach
     int shadowTaps = 1;         // filtering: 1 texel, 2 x 2 bilinear, or a 3 x 3 box (9)
     bool fog = true;            // fog drawn when the scene asks for it
-    static RenderQuality of(const QualityLevel& level);
+    static RenderQuality of(const QualityLevel& level);  // a level's settings in the renderer's terms
 };
 
-struct RenderStats {
+struct RenderStats {  // what the last frame cost, for the statistics panel and benchmarks
     int drawCalls = 0;   // instanced draws in the last frame, shadow pass included
     int instances = 0;   // items drawn, summed over cameras
     int culled = 0;      // items outside a camera's frustum, summed over cameras
@@ -55,7 +55,7 @@ struct RenderStats {
     long shadowTriangles = 0;  // triangles drawn into the shadow map
 };
 
-class GlRenderer {
+class GlRenderer {  // draws a RenderList with OpenGL (see above)
 public:
     bool init(std::string& error);           // needs a current GL 3.3 core context
     void shutdown();                         // frees GL objects; call while the context lives
@@ -80,11 +80,11 @@ public:
     static const MeshData& farMeshData(MeshPrimitive shape);  // its far cut; empty when it has none
 
 private:
-    struct GpuMesh {
+    struct GpuMesh {  // one primitive's buffers on the GPU
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
     };
-    struct Instance {
+    struct Instance {  // one item's per-instance data, as the lit programs read it
         float model[16];
         float normal[9];
         float color[4];
@@ -92,12 +92,12 @@ private:
         float patternColor[4];
         float emission[4];       // alpha: 1 receives shadows
     };
-    struct Target {
+    struct Target {  // a framebuffer with its colour and depth storage
         GLuint fbo = 0, color = 0, depth = 0;
         int width = 0, height = 0, samples = 0;
         bool colorIsTexture = false;
     };
-    struct Run {
+    struct Run {  // consecutive instances drawn with one call
         int mesh;          // index into meshes_: a shape, or kMeshPrimitiveCount + a shape for its far cut
         bool mirrored;
         bool blended;
@@ -117,39 +117,39 @@ private:
         const SceneLight* light = nullptr;
     };
 
-    void uploadMeshes();
-    void ensureTarget(Target& t, int width, int height, int samples, bool withDepth);
-    void freeTarget(Target& t);
-    void ensureShadowMap(int size);
+    void uploadMeshes();  // every primitive and its far cut, once at init
+    void ensureTarget(Target& t, int width, int height, int samples, bool withDepth);  // (re)makes it only when its size or samples change
+    void freeTarget(Target& t);  // deletes its GL objects; an empty target is fine
+    void ensureShadowMap(int size);  // (re)makes the depth texture only when the size changes
     // The items inside `cull` as runs of one mesh and look. With an eye (a
     // camera pass) opaque runs come nearest first; without, it is the shadow pass.
     // A low-detail pass takes the far cuts and leaves out small parts.
     void buildRuns(const RenderList& list, const Frustum* cull, const Vec3* eye, bool lowDetail, std::vector<Run>& runs);
-    void drawRuns(const Run* first, const Run* last, bool shadowPass);
-    int litVariant(const DrawItem& item, const SceneLight& light) const;
+    void drawRuns(const Run* first, const Run* last, bool shadowPass);  // one instanced draw per run
+    int litVariant(const DrawItem& item, const SceneLight& light) const;  // the program combination this item needs
     GlProgram& litProgram(int variant);      // built on first use; the plain variant if that fails
-    void setPassUniforms(GlProgram& program);
-    void renderShadows(const RenderList& list, const CameraDesc& main);
+    void setPassUniforms(GlProgram& program);  // the camera's matrices and the light, from pass_
+    void renderShadows(const RenderList& list, const CameraDesc& main);  // the sun's depth map around the main camera
     void renderCamera(const RenderList& list, const CameraDesc& camera, const PixelRect& viewport);
     void drawCachedView(const RenderList& list, const CameraDesc& camera);
-    void drawSky(const Mat4& viewProjection, const SceneLight& light);
+    void drawSky(const Mat4& viewProjection, const SceneLight& light);  // one full-screen triangle at the far plane
 
-    RenderQuality quality_;
+    RenderQuality quality_;  // see setQuality()
     // A software rasteriser runs both sides of every branch, so each
     // combination of pattern, shadow filter, fog and shine is its own program.
     std::map<int, std::unique_ptr<GlProgram>> litPrograms_;
-    GlProgram depthProgram_, skyProgram_;
-    PassUniforms pass_;
-    std::vector<std::string> errors_;
+    GlProgram depthProgram_, skyProgram_;  // the shadow pass's and the sky's
+    PassUniforms pass_;  // of the camera pass being drawn
+    std::vector<std::string> errors_;  // see takeErrors()
     std::array<GpuMesh, 2 * kMeshPrimitiveCount> meshes_{};  // every shape, then the far cuts of those that have one
-    GLuint instanceBuffer_ = 0;
-    std::size_t instanceCapacity_ = 0;
-    GLuint emptyVao_ = 0;
-    Target scene_, resolve_, overlay_;
-    GLuint shadowFbo_ = 0, shadowTexture_ = 0;
-    int shadowSize_ = 0;
-    Mat4 lightViewProjection_{1};
-    bool shadowsOn_ = false;
+    GLuint instanceBuffer_ = 0;  // the instances of a pass, streamed each draw
+    std::size_t instanceCapacity_ = 0;  // bytes of instanceBuffer_; doubles as needed
+    GLuint emptyVao_ = 0;  // for the sky's triangle, which has no vertex data
+    Target scene_, resolve_, overlay_;  // 3D scene (scaled, multisampled), its resolve when scaled, window-sized overlay
+    GLuint shadowFbo_ = 0, shadowTexture_ = 0;  // the sun's depth map
+    int shadowSize_ = 0;  // texels a side; 0: none made
+    Mat4 lightViewProjection_{1};  // world to the shadow map, for the lit pass
+    bool shadowsOn_ = false;  // the shadow map holds this frame's shadows
     // The shadow pass keeps only casters whose shadow may fall where the main
     // camera looks: their bounds swept along the sun meet this volume.
     Frustum shadowReceivers_{};
@@ -157,16 +157,16 @@ private:
     std::map<std::uintptr_t, CachedView> cachedViews_;
     std::uint64_t frame_ = 0;
     bool viewMirrored_ = false;   // the camera being drawn is a mirror
-    GLint maxSamples_ = 1;
-    int windowWidth_ = 0, windowHeight_ = 0;
-    int sceneWidth_ = 0, sceneHeight_ = 0;
-    bool presented_ = false;
-    std::vector<Instance> instances_;
-    std::vector<std::uint32_t> order_;
+    GLint maxSamples_ = 1;  // the driver's MSAA limit
+    int windowWidth_ = 0, windowHeight_ = 0;  // from beginFrame
+    int sceneWidth_ = 0, sceneHeight_ = 0;  // the window size times the resolution scale
+    bool presented_ = false;  // a frame reached the window: readPixels has something to read
+    std::vector<Instance> instances_;  // this pass's instances, in run order
+    std::vector<std::uint32_t> order_;  // item indices of this pass, culled and sorted into runs
     std::vector<int> meshOf_;                // per item of the list: the mesh this pass draws it with
-    std::vector<Run> runs_;
-    std::vector<float> runDistance_;
-    RenderStats stats_;
+    std::vector<Run> runs_;  // this pass's runs
+    std::vector<float> runDistance_;  // per run, its nearest instance's distance, for sorting near first
+    RenderStats stats_;  // see stats()
 };
 
 }  // namespace eng::sdl

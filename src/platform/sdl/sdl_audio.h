@@ -27,31 +27,31 @@ class Log;
 
 namespace eng::sdl {
 
-class SdlAudio : public AudioSystem {
+class SdlAudio : public AudioSystem {  // the window's audio (see above)
 public:
     // The device's audio system with the game's sounds; with no audio device,
     // the headless SilentAudio (same clips) and one log line.
     static std::unique_ptr<AudioSystem> open(Log& log);
     // With the game's sounds but no device: the caller drives mix() (tests).
     static std::unique_ptr<SdlAudio> offline(int rate = 44100);
-    ~SdlAudio() override;
+    ~SdlAudio() override;  // closes the device first, so the callback never sees a dying object
 
-    AudioSourceId createSource() override;
-    void destroySource(AudioSourceId id) override;
-    void play(AudioSourceId id, std::string_view clip, float volume, bool loop, float delay = 0) override;
-    void stop(AudioSourceId id) override;
-    bool isPlaying(AudioSourceId id) const override;
-    void setVolume(AudioSourceId id, float volume) override;
-    void setPitch(AudioSourceId id, float pitch) override;
-    void setPaused(bool paused) override;
-    bool paused() const override;
+    AudioSourceId createSource() override;  // ids count up from 1
+    void destroySource(AudioSourceId id) override;  // an unknown id is ignored
+    void play(AudioSourceId id, std::string_view clip, float volume, bool loop, float delay = 0) override;  // the clip's samples are shared with the audio thread, never copied there
+    void stop(AudioSourceId id) override;  // at once, delay and all
+    bool isPlaying(AudioSourceId id) const override;  // scheduled, sounding or held by the pause
+    void setVolume(AudioSourceId id, float volume) override;  // heard from the next mixed buffer
+    void setPitch(AudioSourceId id, float pitch) override;  // the same, for the playback speed
+    void setPaused(bool paused) override;  // the mix goes silent and every voice waits where it is
+    bool paused() const override;  // the global pause holds
 
     void closeDevice();             // silent from now on (the window closed); voices keep their state
     // Mixes frames of stereo float output; the device callback calls this (tests may too).
     void mix(float* stereo, int frames);
 
 private:
-    struct Voice {
+    struct Voice {  // one source's state, read by the mix
         std::shared_ptr<const std::vector<float>> samples;  // null: silence of `length` frames
         double clipRate = 44100;
         double position = 0;      // in clip frames
@@ -61,15 +61,15 @@ private:
         bool loop = false;
         bool playing = false;
     };
-    SdlAudio() = default;
-    static void callback(void* self, Uint8* stream, int bytes);
-    std::shared_ptr<const std::vector<float>> samplesOf(const AudioClip& clip);
+    SdlAudio() = default;  // made by open() or offline()
+    static void callback(void* self, Uint8* stream, int bytes);  // SDL's audio thread: mixes into the device buffer
+    std::shared_ptr<const std::vector<float>> samplesOf(const AudioClip& clip);  // the clip's samples, made once per clip; null for silence
 
-    SDL_AudioDeviceID device_ = 0;
-    int rate_ = 44100;
+    SDL_AudioDeviceID device_ = 0;  // 0: no device (offline, or closed)
+    int rate_ = 44100;  // device frames per second
     std::map<AudioSourceId, Voice> voices_;  // shared with the audio thread: under the device lock
-    AudioSourceId nextId_ = 1;
-    bool paused_ = false;
+    AudioSourceId nextId_ = 1;  // the id createSource gives next
+    bool paused_ = false;  // read by the audio thread under the device lock
     std::map<std::string, std::shared_ptr<const std::vector<float>>> sampleCache_;  // main thread only
 };
 

@@ -27,12 +27,12 @@ class Log;
 
 namespace eng::sdl {
 
-class SdlInput {
+class SdlInput {  // turns SDL events into the engine's input: mouse, keys, touch and gamepads
 public:
     explicit SdlInput(Log& log) : log_(log) {}
-    ~SdlInput();
-    SdlInput(const SdlInput&) = delete;
-    SdlInput& operator=(const SdlInput&) = delete;
+    ~SdlInput();  // closes the gamepads it opened
+    SdlInput(const SdlInput&) = delete;  // owns the open gamepads: never copied
+    SdlInput& operator=(const SdlInput&) = delete;  // nor assigned
 
     // One event; width and height are the window's size in pixels.
     void handle(const SDL_Event& event, Input& input, int width, int height);
@@ -42,15 +42,15 @@ public:
     static std::string keyName(SDL_Keycode key);  // "up", "w", "space", ...
     static std::string padButtonName(Uint8 button);  // "pad a", "pad left shoulder", ...; "" for none
 
-    static constexpr float kStickDeadZone = 0.15f;
+    static constexpr float kStickDeadZone = 0.15f;  // stick travel below this reads as centred
     static constexpr float kScrollPerNotch = 0.1f;  // axis "Mouse ScrollWheel" per wheel notch
 
 private:
-    void touch(const SDL_TouchFingerEvent& e, Input& input, int width, int height);
-    int fingerNumber(SDL_FingerID finger, bool create);
+    void touch(const SDL_TouchFingerEvent& e, Input& input, int width, int height);  // a finger event into the engine's touches
+    int fingerNumber(SDL_FingerID finger, bool create);  // see fingers_; -1 for an unknown finger unless create
 
-    Log& log_;
-    std::vector<SDL_GameController*> pads_;
+    Log& log_;  // says which gamepad connected
+    std::vector<SDL_GameController*> pads_;  // open, in the order they came
     std::map<SDL_FingerID, int> fingers_;  // SDL's finger ids to small numbers, lowest free first
 };
 

@@ -27,9 +27,9 @@ class Log;
 
 namespace eng::sdl {
 
-class UiPainter {
+class UiPainter {  // what the overlay and the widgets draw with: icon textures, fonts, quads and text boxes
 public:
-    UiPainter(Resources& resources, Log& log);
+    UiPainter(Resources& resources, Log& log);  // no GL yet: see createTextures()
     bool createTextures();            // needs the GL context; false (logged) on failure
     void destroyTextures();           // while the GL context lives
     FontCache& fonts() { return fonts_; }  // the baked fonts, rebuilt between frames by the window
@@ -54,18 +54,18 @@ public:
     static ImU32 packColor(Color c);  // ImGui's packed colour, clamped
 
 private:
-    struct FontChoice {
+    struct FontChoice {  // the font file a text style ends up with
         std::string file;
         bool bold = false;  // the file's face is bold already
     };
-    const FontChoice& fontFor(const std::string& resourcePath, bool wantBold);
+    const FontChoice& fontFor(const std::string& resourcePath, bool wantBold);  // looked up once per path and weight
 
-    Resources& resources_;
-    Log& log_;
-    FontCache fonts_;
-    std::array<ImTextureID, kIconCount> icons_{};
-    ImTextureID whiteTexture_ = nullptr;
-    std::map<std::pair<std::string, bool>, FontChoice> fontChoices_;
+    Resources& resources_;  // for the fonts' resource paths
+    Log& log_;  // unknown icon names, textures that could not be made
+    FontCache fonts_;  // see fonts()
+    std::array<ImTextureID, kIconCount> icons_{};  // one texture per declared icon, by Icon
+    ImTextureID whiteTexture_ = nullptr;  // see white()
+    std::map<std::pair<std::string, bool>, FontChoice> fontChoices_;  // see fontFor()
     std::set<std::string, std::less<>> unknownIcons_;  // names already logged as no icon
 };
 

@@ -22,21 +22,21 @@ namespace eng {
 
 class Log;
 
-class ProgressStore {
+class ProgressStore {  // the player's progress: int and string keys, saved in SQLite, never lost once save() said so
 public:
     // Opens (or creates) DIR/progress.db. Bad storage never throws: the store
     // then runs in memory and says why in the log.
     ProgressStore(const std::filesystem::path& dataDir, Log& log);
     // An in-memory store that is never written to disk (tests, tools).
     explicit ProgressStore(Log& log);
-    ~ProgressStore();
-    ProgressStore(const ProgressStore&) = delete;
-    ProgressStore& operator=(const ProgressStore&) = delete;
+    ~ProgressStore();  // drops unsaved writes on purpose (the game decides with save()), then releases the folder
+    ProgressStore(const ProgressStore&) = delete;  // owns a database connection and a folder lock: never copied
+    ProgressStore& operator=(const ProgressStore&) = delete;  // nor assigned
 
     std::int32_t getInt(std::string_view key) const;             // 0 when absent
     void setInt(std::string_view key, std::int32_t value);       // visible at once
     std::string getString(std::string_view key) const;           // "" when absent
-    void setString(std::string_view key, std::string_view value);
+    void setString(std::string_view key, std::string_view value);  // visible at once; durable at the next save()
     // Every write so far becomes durable. True when it is (or was already);
     // false when it could not be written (the writes stay in memory and the
     // next save tries again) or the store keeps nothing on disk.
@@ -51,7 +51,7 @@ public:
 
 private:
     struct Impl;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<Impl> impl_;  // SQLite, the lock and the checkpoint worker, out of the header
 };
 
 }  // namespace eng

@@ -39,68 +39,68 @@ namespace eng {
 
 class SceneObject;
 
-enum class AnimProperty { Position, Rotation, Scale, Color, Alpha };
+enum class AnimProperty { Position, Rotation, Scale, Color, Alpha };  // what a track drives (see "Track properties" above)
 
-struct AnimKey {
-    float time = 0;
+struct AnimKey {  // one keyframe of a track
+    float time = 0;  // seconds from the clip's start
     float value[4]{};           // 1, 3 or 4 numbers used, by property
 };
 
-struct AnimTrack {
+struct AnimTrack {  // one property of one object over a clip
     std::string path;           // "" = the Animator's object
-    AnimProperty property = AnimProperty::Position;
+    AnimProperty property = AnimProperty::Position;  // decides the key width and what is written
     std::vector<AnimKey> keys;  // by time
     bool fromCurrent = false;   // the first key's value is the pose at the clip's start
     int width() const;          // numbers per key
     void sample(float time, float out[4], const float* first = nullptr) const;  // first: replaces the first key's value
 };
 
-struct AnimClip {
-    std::string name;
+struct AnimClip {  // a named set of tracks played together
+    std::string name;  // for logs and scripts; need not be unique
     float length = 0;           // seconds; 0 in the file = the last key's time
-    bool loop = false;
+    bool loop = false;  // true: starts over at its end and never calls onEnd
     std::string whileBool;      // parameter that selects it; "" = the default clip
     std::string onEnd;          // "ComponentType.Operation" or ""
-    std::vector<AnimTrack> tracks;
+    std::vector<AnimTrack> tracks;  // applied in order each update
 };
 
 template <>
-struct FieldValue<AnimClip, void> {
-    static constexpr bool isReference = false;
-    static void read(AnimClip& v, const nlohmann::json& j, ReferenceResolver&);
-    static nlohmann::json write(const AnimClip& v);
+struct FieldValue<AnimClip, void> {  // a clip as a scene file writes it (the example above)
+    static constexpr bool isReference = false;  // a clip names objects by path, resolved as it plays
+    static void read(AnimClip& v, const nlohmann::json& j, ReferenceResolver&);  // unknown keys and bad values throw FieldError
+    static nlohmann::json write(const AnimClip& v);  // the same shape as read takes
 };
 
-class Animator : public Component {
+class Animator : public Component {  // plays the clip its bool parameters select on its object and the children below
 public:
-    std::vector<AnimClip> clips;
+    std::vector<AnimClip> clips;  // in priority order: the first whose whileBool is true plays
     std::vector<std::string> parameters;  // bool parameters besides those named by clips; all start false
-    float speed = 1;
+    float speed = 1;  // clip seconds per game second
 
     // Unknown parameters log a warning and change nothing (read as false).
     void setBool(std::string_view name, bool value);
-    bool getBool(std::string_view name) const;
-    bool hasParameter(std::string_view name) const;
+    bool getBool(std::string_view name) const;  // false when unknown
+    bool hasParameter(std::string_view name) const;  // declared in parameters or named by a clip
 
     const AnimClip* currentClip() const;  // null when none plays
     float clipTime() const { return time_; }  // seconds into the current clip
     bool clipEnded() const { return ended_; } // a non-looping clip reached its end
 
-    void awake() override;
-    void onEnable() override;
-    void update() override;
+    void awake() override;  // declares the parameters, all false
+    void onEnable() override;  // starts over: the clip the flags select plays from its beginning
+    void update() override;  // picks the clip, advances its time, applies the pose, calls onEnd at the end
 
 private:
-    void choose();
-    void apply(const AnimClip& clip, float time);
-    void takeStartPose(const AnimClip& clip);
-    void finish(const AnimClip& clip);
-    SceneObject* trackObject(const AnimTrack& track);
+    void choose();  // switches clips when the flags select another one
+    void apply(const AnimClip& clip, float time);  // writes every track's value at that time
+    void takeStartPose(const AnimClip& clip);  // remembers the current pose for fromCurrent tracks
+    void finish(const AnimClip& clip);  // calls the clip's onEnd; a bad onEnd is logged, not thrown
+    SceneObject* trackObject(const AnimTrack& track);  // null (logged once per path) when the child is missing
 
-    std::vector<std::pair<std::string, bool>> bools_;
-    int current_ = -1;
-    float time_ = 0;
-    bool ended_ = false;
+    std::vector<std::pair<std::string, bool>> bools_;  // the parameters, in declaration order
+    int current_ = -1;  // index of the clip playing; -1: none
+    float time_ = 0;  // see clipTime()
+    bool ended_ = false;  // see clipEnded()
     std::vector<std::string> reportedMissing_;  // track paths already logged as missing
     std::vector<std::array<float, 4>> startPose_;  // per track of the current clip, for fromCurrent tracks
 };

@@ -36,7 +36,7 @@ struct OperationInfo;
 
 // One click binding, resolved when the scene loads: a press looks nothing up.
 struct ButtonBinding {
-    SceneObject* target = nullptr;
+    SceneObject* target = nullptr;  // the object whose component is called; null once it is destroyed
     std::string call;                          // "ComponentType.Operation", as written
     bool hasArg = false;                       // "arg" was given
     int arg = 0;                               // the int the operation takes (0 or 1 for GameObject.SetActive)
@@ -45,10 +45,10 @@ struct ButtonBinding {
 };
 
 template <>
-struct FieldValue<ButtonBinding, void> {
-    static constexpr bool isReference = true;
-    static void read(ButtonBinding& v, const nlohmann::json& j, ReferenceResolver& r);
-    static nlohmann::json write(const ButtonBinding& v);
+struct FieldValue<ButtonBinding, void> {  // scene files: {"target": "Path", "call": "Type.Operation", "arg": 1}
+    static constexpr bool isReference = true;  // the target is an object path, resolved at the end of the load
+    static void read(ButtonBinding& v, const nlohmann::json& j, ReferenceResolver& r);  // resolves the call's type and operation now; throws FieldError when unknown
+    static nlohmann::json write(const ButtonBinding& v);  // the same shape as read takes
     static SceneObject* object(const ButtonBinding& v, int) { return v.target; }
     static void forget(ButtonBinding& v, const DyingSet& dying) { FieldValue<SceneObject*>::forget(v.target, dying); }
 };
@@ -59,7 +59,7 @@ public:
     std::vector<ButtonBinding> onClick;              // the scene's bindings, run in order
     // How the renderer tints the button's image: multiplied with the Image colour.
     Color pressedTint{0.78f, 0.78f, 0.78f, 1};
-    Color disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+    Color disabledTint{0.78f, 0.78f, 0.78f, 0.5f};  // while it takes no presses
 
     // Runs the bindings, then the listeners; false when the button does not
     // take presses now. A binding whose target is gone logs an error.

@@ -22,9 +22,9 @@ namespace eng {
 class Engine;
 class SceneObject;
 
-class Canvas : public Component {
+class Canvas : public Component {  // the root of a widget tree: lays its children out in screen pixels
 public:
-    int sortOrder = 0;
+    int sortOrder = 0;  // canvases draw in rising order (higher on top), ties in scene order
     float referenceHeight = 720;  // 0: canvas pixels are screen pixels
     float minimumWidth = 0;       // canvas pixels the layout needs across; 0: scale by height alone
 

@@ -6,6 +6,6 @@
 
 namespace eng {
 
-class GraphicRaycaster : public Component {};
+class GraphicRaycaster : public Component {};  // marks a canvas whose widgets take pointer presses
 
 }  // namespace eng

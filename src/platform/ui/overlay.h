@@ -23,18 +23,19 @@
 
 namespace eng {
 
-// Texture names are the backend's drawn icons: "steering_wheel", "heart",
-// "star", "lock", "circle", "arrow", "white" (a plain rectangle), ...
-// A name the backend does not know draws as a plain rectangle.
+// Texture names are the declared icon names: "heart", "star", "lock",
+// "gear", "steering_wheel", "circle", "ring", "arrow", "gear_shift",
+// "check", "coin", "rounded". "" and "white" are a plain rectangle, and so
+// is any other name (the windowed backend logs it once).
 
-class Overlay {
+class Overlay {  // the immediate-mode drawing of onGUI: labels, buttons, textures and boxes in pixel rectangles
 public:
-    virtual ~Overlay() = default;
+    virtual ~Overlay() = default;  // the engine owns the overlay through this base
 
     virtual void beginFrame(int screenWidth, int screenHeight);  // resets the matrix to identity
     virtual void endFrame() {}
     int screenWidth() const { return width_; }                   // of the frame being drawn
-    int screenHeight() const { return height_; }
+    int screenHeight() const { return height_; }  // of the frame being drawn
 
     // Drawing. Rectangles are (x, y, width, height) from the top-left corner.
     virtual void label(const Rect& rect, std::string_view text, const TextStyle& style) = 0;  // text in a box
@@ -67,10 +68,10 @@ public:
     Vec2 toLocal(Vec2 pointerBottomLeft) const;
 
 private:
-    int width_ = 0, height_ = 0;
-    Mat3 matrix_{1.0f};
-    TextStyle buttonStyle_{14, {1, 1, 1, 1}, TextAlign::MiddleCenter, false, "", false};
-    TextStyle labelStyle_{14, {1, 1, 1, 1}, TextAlign::UpperLeft, false, "", true};
+    int width_ = 0, height_ = 0;  // pixels, from beginFrame
+    Mat3 matrix_{1.0f};  // see matrix()
+    TextStyle buttonStyle_{14, {1, 1, 1, 1}, TextAlign::MiddleCenter, false, "", false};  // white, centred, no wrapping
+    TextStyle labelStyle_{14, {1, 1, 1, 1}, TextAlign::UpperLeft, false, "", true};  // white, from the top left, wrapped
 };
 
 }  // namespace eng

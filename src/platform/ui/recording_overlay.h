@@ -16,8 +16,8 @@ namespace eng {
 
 class Input;
 
-struct OverlayCall {
-    enum Kind { Label, Button, ImageButton, Texture, Box } kind = Label;
+struct OverlayCall {  // one drawing call, as the headless overlay keeps it for tests and scripts
+    enum Kind { Label, Button, ImageButton, Texture, Box } kind = Label;  // which Overlay call made it
     Rect rect;              // as passed, top-left origin
     std::string text;       // label and button text
     std::string texture;    // texture name of Texture and ImageButton
@@ -27,20 +27,20 @@ struct OverlayCall {
     bool pressed = false;   // what a Button or ImageButton answered
 };
 
-class RecordingOverlay : public Overlay {
+class RecordingOverlay : public Overlay {  // the headless overlay: draws nothing, records every call, answers presses from the input
 public:
     // input: where the pointer comes from; null reads the running engine's.
     explicit RecordingOverlay(const Input* input = nullptr) : input_(input) {}
 
-    void beginFrame(int screenWidth, int screenHeight) override;
-    void endFrame() override;
-    using Overlay::label;
-    using Overlay::button;
-    void label(const Rect& rect, std::string_view text, const TextStyle& style) override;
-    bool button(const Rect& rect, std::string_view text, const TextStyle& style) override;
-    bool imageButton(const Rect& rect, std::string_view texture) override;
-    void drawTexture(const Rect& rect, std::string_view texture, Color tint = {}) override;
-    void box(const Rect& rect, Color color) override;
+    void beginFrame(int screenWidth, int screenHeight) override;  // starts an empty list of calls
+    void endFrame() override;  // the frame's calls become lastFrame()
+    using Overlay::label;  // keeps the default-style forms visible beside the overrides
+    using Overlay::button;  // the same for buttons
+    void label(const Rect& rect, std::string_view text, const TextStyle& style) override;  // recorded under the current matrix
+    bool button(const Rect& rect, std::string_view text, const TextStyle& style) override;  // true when the pointer was released inside it this frame
+    bool imageButton(const Rect& rect, std::string_view texture) override;  // the same rule as button
+    void drawTexture(const Rect& rect, std::string_view texture, Color tint = {}) override;  // recorded with its texture name and tint
+    void box(const Rect& rect, Color color) override;  // recorded with its colour
 
     const std::vector<OverlayCall>& lastFrame() const { return last_; }     // calls of the last finished frame
     const std::vector<OverlayCall>& currentFrame() const { return current_; }  // calls so far in this frame
@@ -48,12 +48,12 @@ public:
     const OverlayCall* findText(std::string_view text) const;
 
 private:
-    bool releasedInside(const Rect& rect) const;
+    bool releasedInside(const Rect& rect) const;  // the right and bottom edges are outside
     OverlayCall& record(OverlayCall::Kind kind, const Rect& rect, Color color);  // appends a call under the current matrix
-    const Input* input() const;
+    const Input* input() const;  // the given input, else the running engine's, else null
 
-    const Input* input_;
-    std::vector<OverlayCall> current_, last_;
+    const Input* input_;  // not owned; may be null
+    std::vector<OverlayCall> current_, last_;  // this frame's calls and the last finished frame's
 };
 
 }  // namespace eng

@@ -25,12 +25,12 @@ namespace eng {
 
 class SceneObject;
 
-class RectTransform : public Component {
+class RectTransform : public Component {  // a widget's rectangle: anchors in the parent's rectangle plus pixel offsets
 public:
     Vec2 anchorMin{0, 0};     // fractions of the parent rectangle
-    Vec2 anchorMax{1, 1};
+    Vec2 anchorMax{1, 1};  // the default anchors stretch over the whole parent
     Vec2 offsetMin{0, 0};     // canvas pixels
-    Vec2 offsetMax{0, 0};
+    Vec2 offsetMax{0, 0};  // from the anchorMax point
     Vec2 pivot{0.5f, 0.5f};   // fraction of the own rectangle; scaling and rotation centre
     bool backdrop = false;    // drawn under other widgets on purpose (a dialog's dimming, empty star slots): the layout check lets widgets overlap it and its children
 

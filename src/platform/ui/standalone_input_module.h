@@ -11,7 +11,7 @@ namespace eng {
 
 class Button;
 
-class StandaloneInputModule : public Component {
+class StandaloneInputModule : public Component {  // a scene's switch for pointer and keyboard routing to its buttons
 public:
     bool keyboardNavigation = false;  // the keyboard moves a selection between the buttons
     Button* firstSelected = nullptr;  // the button the first navigation key selects, when it can be

@@ -11,14 +11,14 @@
 
 namespace eng {
 
-class Text : public Component {
+class Text : public Component {  // a label on a canvas, laid out by its rectangle
 public:
-    std::string text;
+    std::string text;  // shown as written, in the rectangle
     int fontSize = 14;                               // canvas pixels
-    Color color{0.196f, 0.196f, 0.196f, 1};
+    Color color{0.196f, 0.196f, 0.196f, 1};  // dark grey unless set
     TextAlign alignment = TextAlign::UpperLeft;      // scene files: "MiddleCenter", ...
     std::string font;                                // resource path; "" = default font
-    bool bold = false;
+    bool bold = false;  // the bold face of the font
     bool wordWrap = true;                            // lines break at the rectangle's width
     bool raycastTarget = false;                      // texts let clicks through unless set
 

@@ -29,16 +29,16 @@ inline int textAlignRow(TextAlign a) { return static_cast<int>(a) / 3; }     // 
 struct TextStyle {
     int fontSize = 14;                        // pixels; 0 = the backend's default size
     Color color{1, 1, 1, 1};                  // the normal text colour
-    TextAlign alignment = TextAlign::UpperLeft;
-    bool bold = false;
+    TextAlign alignment = TextAlign::UpperLeft;  // where the text sits in its rectangle
+    bool bold = false;  // the bold face of the font
     std::string font;                         // resource path; "" = default font
     bool wordWrap = false;                    // break lines at the rectangle's width
 };
 
 template <>
-struct FieldValue<TextAlign, void> {
-    static constexpr bool isReference = false;
-    static void read(TextAlign& v, const nlohmann::json& j, ReferenceResolver&);
+struct FieldValue<TextAlign, void> {  // scene files: a name ("MiddleCenter") or 0..8
+    static constexpr bool isReference = false;  // a plain value
+    static void read(TextAlign& v, const nlohmann::json& j, ReferenceResolver&);  // anything else throws FieldError
     static nlohmann::json write(TextAlign v) { return textAlignName(v); }
 };
 
@@ -46,9 +46,9 @@ struct FieldValue<TextAlign, void> {
 // "bold": true, "font": "Fonts/Squares Bold Free", "wordWrap": false}; every key optional.
 template <>
 struct FieldValue<TextStyle, void> {
-    static constexpr bool isReference = false;
-    static void read(TextStyle& v, const nlohmann::json& j, ReferenceResolver& r);
-    static nlohmann::json write(const TextStyle& v);
+    static constexpr bool isReference = false;  // a plain value
+    static void read(TextStyle& v, const nlohmann::json& j, ReferenceResolver& r);  // unknown keys and bad values throw FieldError
+    static nlohmann::json write(const TextStyle& v);  // every key written
 };
 
 }  // namespace eng
