@@ -11,15 +11,17 @@
 
 namespace eng::sdk {
 
+// A handle on one Android system class, opened by its Java name.
 class PlatformClass {
 public:
     virtual ~PlatformClass() = default;                            // releases the handle
     virtual int getStaticInt(std::string_view field) = 0;          // raises SdkError when it cannot be read
 };
 
+// Where the game opens the system classes it reads.
 class AndroidClasses {
 public:
-    virtual ~AndroidClasses() = default;
+    virtual ~AndroidClasses() = default;  // the handles it opened must be gone before it
     virtual std::unique_ptr<PlatformClass> openClass(std::string_view name) = 0;  // raises SdkError for an unknown class
 };
 

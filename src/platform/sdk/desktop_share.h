@@ -17,9 +17,10 @@ class Log;
 
 namespace eng::sdk {
 
+// Owns the recorded texts; the plugin handles it gives out share through it.
 class DesktopShare {
 public:
-    explicit DesktopShare(Log& log) : log_(log) {}
+    explicit DesktopShare(Log& log) : log_(log) {}  // the log gets the "share <text>" line
 
     std::shared_ptr<SharePluginClass> openClass();                                 // a fresh handle on the plugin class
     void setClipboard(std::function<void(const std::string&)> put) { clipboard_ = std::move(put); }  // null: no clipboard
@@ -27,9 +28,9 @@ public:
     void share(const std::string& text);                                           // what ShareOnClick does
 
 private:
-    Log& log_;
-    std::function<void(const std::string&)> clipboard_;
-    std::vector<std::string> shared_;
+    Log& log_;                                            // for the "share" info line
+    std::function<void(const std::string&)> clipboard_;  // puts a text on the clipboard; null without a window
+    std::vector<std::string> shared_;                    // every text shared so far, as it was given
 };
 
 }  // namespace eng::sdk

@@ -9,14 +9,15 @@
 
 namespace eng::sdk {
 
+// The outside services own one; both stand-in networks post into it, so their events keep one order.
 class FrameMailbox {
 public:
     void post(std::function<void()> work);       // any thread
     std::vector<std::function<void()>> take();   // the frame loop: everything posted so far, oldest first
 
 private:
-    std::mutex mutex_;
-    std::vector<std::function<void()>> posted_;
+    std::mutex mutex_;                          // guards posted_
+    std::vector<std::function<void()>> posted_;  // posted and not taken yet, oldest first
 };
 
 }  // namespace eng::sdk

@@ -18,6 +18,7 @@ class Client;
 
 namespace eng::sdk {
 
+// What one get brought back; error is "" exactly when a whole reply came.
 struct HttpReply {
     int status = 0;          // the HTTP status; 0 when no reply came
     std::string body;        // the body, when it fitted under the cap
@@ -28,8 +29,8 @@ struct HttpReply {
 
 // An address split for the client: "https://host:8443" and "/path?query".
 struct HttpAddress {
-    std::string schemeHostPort;
-    std::string pathAndQuery;
+    std::string schemeHostPort;  // where the client connects; the scheme in lower case
+    std::string pathAndQuery;    // what it asks for: "/" at least, the fragment dropped
 };
 
 // Only http and https addresses with a host and no user name; null otherwise.
@@ -39,6 +40,7 @@ std::optional<HttpAddress> splitHttpAddress(const std::string& url);
 std::optional<std::chrono::system_clock::time_point> retryAfterTime(const std::string& header,
                                                                     std::chrono::system_clock::time_point now);
 
+// One request at a time: cancel() reaches only the request in flight, so two gets at once are not allowed.
 class HttpClient {
 public:
     static constexpr std::size_t kMaxBody = 64 * 1024;  // bytes; a longer body is an error
@@ -47,9 +49,9 @@ public:
     void cancel();                                                 // any thread: the request now and every later one end at once
 
 private:
-    std::mutex mutex_;
+    std::mutex mutex_;                   // guards the two below: cancel() comes from another thread
     httplib::Client* active_ = nullptr;  // the request in flight, under the mutex
-    bool cancelled_ = false;
+    bool cancelled_ = false;             // set for good by cancel(): every later get ends at once
 };
 
 }  // namespace eng::sdk

@@ -21,46 +21,52 @@
 namespace eng::sdk {
 
 // Whether the service can be used; 0 is the one usable state.
+// Our service gives only Available, UnavailableInvalid and UnavailableOther; the rest keep the phone's numbering.
 enum class DependencyStatus {
-    Available = 0,
-    UnavailableDisabled = 1,
-    UnavailableInvalid = 2,
-    UnavailableMissing = 3,
-    UnavailablePermission = 4,
-    UnavailableUpdaterequired = 5,
-    UnavailableUpdating = 6,
+    Available = 0,                  // the game may fetch
+    UnavailableDisabled = 1,        // the service is switched off on the device
+    UnavailableInvalid = 2,         // ours: the address is not an http or https one
+    UnavailableMissing = 3,         // the service is not installed
+    UnavailablePermission = 4,      // the app may not use the service
+    UnavailableUpdaterequired = 5,  // the service must be updated first (the odd case is the game's name)
+    UnavailableUpdating = 6,        // the service is being updated now
     UnavailableOther = 7,  // unavailable for a reason not named above (no address set)
 };
 
+// How the last fetch went; Pending while any fetch asked for has not finished.
 enum class LastFetchStatus { Success = 0, Failure = 1, Pending = 2 };
+// Why it failed: Invalid also means no failure (nothing fetched yet, or the last fetch succeeded).
 enum class FetchFailureReason { Invalid = 0, Throttled = 1, Error = 2 };
 
 // How a task ended. isCompleted is true for every finished task, also a
 // cancelled or faulted one; callers test isCanceled and isFaulted first.
 struct TaskState {
-    bool isCanceled = false;
-    bool isFaulted = false;
-    bool isCompleted = true;
+    bool isCanceled = false;  // cut short (the service went away mid-fetch)
+    bool isFaulted = false;   // failed; the service's warning line says why
+    bool isCompleted = true;  // always true once a step sees it
 };
 
+// The dependency check's outcome, handed to its completion step.
 struct DependencyTask : TaskState {
-    DependencyStatus result = DependencyStatus::UnavailableOther;
+    DependencyStatus result = DependencyStatus::UnavailableOther;  // what the check found
 };
 
+// A fetch's outcome, handed to its completion step; the values themselves wait for activateFetched().
 struct FetchTask : TaskState {};
 
 // What the service knows of its last fetch.
 struct ConfigInfo {
     LastFetchStatus lastFetchStatus = LastFetchStatus::Failure;  // Failure with reason Invalid: nothing fetched yet
-    FetchFailureReason lastFetchFailureReason = FetchFailureReason::Invalid;
+    FetchFailureReason lastFetchFailureReason = FetchFailureReason::Invalid;  // meaningful after a Failure only
     std::chrono::system_clock::time_point throttledEndTime{};    // asking again before this fails at once
 };
 
 using PendingStep = std::shared_future<void>;  // ready once the completion step has run
 
+// Every member may be called from any thread.
 class RemoteConfig {
 public:
-    virtual ~RemoteConfig() = default;
+    virtual ~RemoteConfig() = default;  // the game reaches the service through this base
 
     // Checks (and on a phone would repair) what the service needs; then runs done.
     virtual PendingStep checkAndFixDependenciesAsync(std::function<void(const DependencyTask&)> done) = 0;

@@ -7,9 +7,10 @@
 
 namespace eng::sdk {
 
+// Raised by any outside-service call that fails; the message says which call and why, for the log.
 class SdkError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    using std::runtime_error::runtime_error;  // made from the message alone
 };
 
 }  // namespace eng::sdk

@@ -9,10 +9,11 @@
 
 namespace eng::sdk {
 
+// One event and its handlers; Args are what the service hands every handler.
 template <class... Args>
 class SdkEvent {
 public:
-    using Handler = std::function<void(Args...)>;
+    using Handler = std::function<void(Args...)>;  // one subscriber's callback
 
     void subscribe(Handler handler) { handlers_.push_back(std::move(handler)); }  // called at every raise, in order
     std::size_t subscribers() const { return handlers_.size(); }                   // handlers subscribed so far
@@ -22,7 +23,7 @@ public:
     }
 
 private:
-    std::vector<Handler> handlers_;
+    std::vector<Handler> handlers_;  // in the order they subscribed; none is ever removed
 };
 
 }  // namespace eng::sdk

@@ -19,18 +19,20 @@ class Log;
 
 namespace eng::sdk {
 
+// The outside services' part of settings.json; a key the file leaves out keeps its default here.
 struct SdkSettings {
-    StandInSettings adNetworkA;
-    StandInSettings adNetworkB;
+    StandInSettings adNetworkA;         // how the stand-in network A behaves (key adNetworkA)
+    StandInSettings adNetworkB;         // the same for network B (key adNetworkB)
     AdNetworkATestIds testIds;          // network A's published test identifiers
     std::string remoteConfigUrl;        // "" = no remote configuration (its dependency check fails)
-    double remoteConfigTimeoutSeconds = 5;
+    double remoteConfigTimeoutSeconds = 5;  // for connecting, each read and the whole fetch (held to 0.1..600 s)
     std::string storeHost;              // scheme and host of the app store, e.g. "https://store.example"
     std::optional<int> androidApiLevel; // reported instead of the rasteriser rule
     bool apiLevelReadFails = false;     // the API level read raises (the failure path)
     std::optional<int> graphicsQuality; // the player's chosen quality, 0..5
 };
 
+// A missing file gives the defaults; a broken one logs an error and gives every default, not a part of the file.
 SdkSettings readSdkSettings(const std::filesystem::path& file, Log& log);
 
 }  // namespace eng::sdk

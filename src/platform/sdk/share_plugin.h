@@ -11,12 +11,14 @@
 
 namespace eng::sdk {
 
+// The plugin object that "instance" returns; the one thing it does is share a text.
 class SharePluginObject {
 public:
-    virtual ~SharePluginObject() = default;
+    virtual ~SharePluginObject() = default;  // the game holds it through this base
     virtual void ShareOnClick(const std::string& text) = 0;  // shares the text as it is
 };
 
+// A handle on the plugin class; its static "instance" gives the plugin object.
 class SharePluginClass {
 public:
     virtual ~SharePluginClass() = default;                     // releases the handle

@@ -21,52 +21,53 @@ namespace eng::sdk {
 class FullScreenPlace {
 public:
     bool take();     // false when an ad already covers the screen
-    void release();
-    bool taken() const { return taken_; }
+    void release();  // the ad left the screen: the next one may take the place
+    bool taken() const { return taken_; }  // an ad covers the screen now
 
 private:
-    std::atomic<bool> taken_{false};
+    std::atomic<bool> taken_{false};  // both networks' threads and the frame loop touch it
 };
 
 // How a full-screen ad ended.
 enum class AdEnd { Finished, Skipped, Failed, Closed };
 
+// The base of both stand-ins: a network's state sits under mutex_, and its jobs run on its own thread.
 class StandInNetwork {
 public:
-    StandInNetwork(std::string name, const StandInSettings& settings, FrameMailbox& mailbox, FullScreenPlace& place);
-    virtual ~StandInNetwork() = default;
+    StandInNetwork(std::string name, const StandInSettings& settings, FrameMailbox& mailbox, FullScreenPlace& place);  // name: "A" or "B"
+    virtual ~StandInNetwork() = default;  // its thread stops with it; jobs not yet due are dropped
 
     void settle(double now) { thread_.settle(now); }      // the frame loop, at the start of a frame
     void setFill(bool on);                               // later loads fill, or fail with "No fill"
-    bool fill() const;
+    bool fill() const;                                   // whether loads fill now
     void setRaiseErrors(bool on) { raiseErrors_ = on; }  // every call raises SdkError (the game's catch-all paths)
     bool act(AdAction action);                           // a player's or script's action on this network's full-screen ad; false when it shows none
     void addToScreen(AdScreen& screen) const;            // its visible banners and full-screen ad
-    const StandInSettings& settings() const { return settings_; }
+    const StandInSettings& settings() const { return settings_; }  // as made, but for fill, which follows setFill
     int failedCalls() const { return failedCalls_; }     // calls that raised an error
 
 protected:
     void check(const char* call) const;                  // raises SdkError while errors are switched on
-    double now() const { return thread_.now(); }
+    double now() const { return thread_.now(); }        // the network's game clock, as last settled
     void later(double seconds, std::function<void()> job) { thread_.at(now() + seconds, std::move(job)); }  // on the network's thread
     void post(std::function<void()> event) { mailbox_.post(std::move(event)); }                              // to the frame loop
     // Covers the screen with an ad (false when another covers it); ended runs on the network's thread.
     bool present(FullScreenAd ad, std::function<void(AdEnd, bool watched)> ended, std::function<void()> reachedEnd = {});
-    virtual void addBanners(AdScreen&) const {}
+    virtual void addBanners(AdScreen&) const {}        // a network with banners adds its visible ones; under mutex_
 
     mutable std::mutex mutex_;  // the network's state, shared by the frame loop and its thread
-    const std::string name_;
+    const std::string name_;    // "A" or "B", as the screen and the error messages name it
 
 private:
-    StandInSettings settings_;
-    FrameMailbox& mailbox_;
-    FullScreenPlace& place_;
-    StandInThread thread_;
-    std::optional<FullScreenAd> showing_;
-    std::function<void(AdEnd, bool watched)> ended_;
-    std::uint64_t shows_ = 0;
-    std::atomic<bool> raiseErrors_{false};
-    mutable std::atomic<int> failedCalls_{0};
+    StandInSettings settings_;  // fill changes under mutex_; the rest stays as made
+    FrameMailbox& mailbox_;     // shared by both networks
+    FullScreenPlace& place_;    // shared by both networks
+    StandInThread thread_;      // runs this network's jobs, only while the frame loop settles it
+    std::optional<FullScreenAd> showing_;  // this network's ad over the game, if any
+    std::function<void(AdEnd, bool watched)> ended_;  // tells the ad's owner how it ended; run once, on the thread
+    std::uint64_t shows_ = 0;   // counts presents, so the end-of-video job of an ad already closed does nothing
+    std::atomic<bool> raiseErrors_{false};     // setRaiseErrors' switch, read without the mutex
+    mutable std::atomic<int> failedCalls_{0};  // check() is const and counts too
 };
 
 }  // namespace eng::sdk

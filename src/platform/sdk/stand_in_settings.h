@@ -5,6 +5,7 @@
 
 namespace eng::sdk {
 
+// One per network; fill may change while the game runs, the rest stays as read.
 struct StandInSettings {
     double loadSeconds = 0.5;        // from a load call to its loaded or failed event (game clock)
     bool fill = true;                // false: every load fails with "No fill"

@@ -19,35 +19,36 @@
 
 namespace eng::sdk {
 
+// One per stand-in network. Its jobs run only inside settle(), while the frame loop waits, so they never race the game.
 class StandInThread {
 public:
-    StandInThread();
+    StandInThread();   // starts the thread; the clock at 0
     ~StandInThread();  // stops the thread; jobs not yet due are dropped
-    StandInThread(const StandInThread&) = delete;
-    StandInThread& operator=(const StandInThread&) = delete;
+    StandInThread(const StandInThread&) = delete;  // its thread points at it: never copied
+    StandInThread& operator=(const StandInThread&) = delete;  // nor assigned
 
     void at(double due, std::function<void()> job);  // any thread: run the job on this thread once the clock reaches due
-    void settle(double now);                         // the frame loop: the clock moves to now; returns when every job due has run
+    void settle(double now);                         // the frame loop: the clock moves to now (never back); returns when every job due has run
     double now() const;                              // the clock as last settled
     bool onThisThread() const;                       // true inside a job
 
 private:
-    struct Job {
-        double due;
-        std::uint64_t order;
-        std::function<void()> run;
+    struct Job {  // one piece of work due at a game-clock time
+        double due;                  // the game-clock time it may run from
+        std::uint64_t order;         // when it was scheduled: breaks ties between jobs due at once
+        std::function<void()> run;   // the work itself
     };
-    void loop();
+    void loop();             // the thread: waits for a settle, runs what is due, then wakes settle()
     bool hasDueJob() const;  // under the mutex
 
-    mutable std::mutex mutex_;
-    std::condition_variable wake_, settled_;
-    std::vector<Job> jobs_;
-    std::uint64_t nextOrder_ = 0;
-    double clock_ = 0;
-    bool settling_ = false;
-    bool stopping_ = false;
-    std::thread thread_;
+    mutable std::mutex mutex_;                // guards everything below but thread_
+    std::condition_variable wake_, settled_;  // wake_: a settle or the stop; settled_: the due jobs have run
+    std::vector<Job> jobs_;                   // not run yet, unsorted: the loop picks the earliest due
+    std::uint64_t nextOrder_ = 0;             // the next job's order
+    double clock_ = 0;                        // the game clock as last settled
+    bool settling_ = false;                   // a settle is under way; settle() waits while it holds
+    bool stopping_ = false;                   // the destructor has begun
+    std::thread thread_;                      // declared last: it starts once every member above is made
 };
 
 }  // namespace eng::sdk

@@ -7,7 +7,8 @@
 
 namespace eng::sdk {
 
-// Raises SdkError when the host is not an http or https address.
+// Trailing slashes of the host are dropped; raises SdkError when the rest is not a bare http or https
+// address (a path or query after the host is refused too).
 std::string storeDetailsAddress(const std::string& host, const std::string& applicationId);
 std::string percentEncoded(const std::string& text);  // every byte but letters, digits and -._~ as %XX
 
