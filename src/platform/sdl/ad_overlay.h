@@ -24,6 +24,7 @@ namespace eng::sdl {
 
 class UiPainter;
 
+// Holds nothing between frames: each call reads the networks' screen afresh.
 class AdOverlay {
 public:
     // Before the frame's buttons: handles presses on the ads and keeps them from the game.

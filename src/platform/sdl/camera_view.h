@@ -12,15 +12,16 @@ namespace eng::sdl {
 
 // A pixel rectangle with the origin at the bottom left, like glViewport's.
 struct PixelRect {
-    int x = 0, y = 0, width = 0, height = 0;
+    int x = 0, y = 0, width = 0, height = 0;  // x, y: the bottom-left corner; all in the target's pixels
 };
 // A camera's viewport from its normalised rectangle, clipped to the target.
 PixelRect viewportPixels(Rect normalised, int targetWidth, int targetHeight);
 
 // Clip-space planes of a view-projection matrix; they point inward.
 struct Frustum {
-    Vec4 planes[6];
+    Vec4 planes[6];  // left, right, bottom, top, near, far; not normalised: only a distance's sign counts
 };
+// From the matrix rows (the fourth plus or minus each of the others), for OpenGL's -w..w clip depth.
 Frustum frustumOf(const Mat4& viewProjection);
 // True when the box (local bounds under a world matrix) may be inside.
 bool intersects(const Frustum& frustum, const Mat4& world, Vec3 localMin, Vec3 localMax);

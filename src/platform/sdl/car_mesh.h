@@ -19,7 +19,7 @@ namespace eng::sdl {
 
 // The five silhouettes, in the order of the MeshPrimitive car entries.
 enum class CarStyle { Compact, Sports, Supercar, Muscle, Coupe };
-inline constexpr int kCarStyleCount = 5;
+inline constexpr int kCarStyleCount = 5;  // the car primitives are this many bodies, then as many glass sets
 
 // How finely a part is cut: Near for the cars around the camera, Far (about
 // a third of the triangles) for those farther away and for shadow maps.

@@ -25,7 +25,7 @@ class UiPainter;
 
 class ImGuiOverlay : public Overlay {  // the window's overlay: draws the onGUI calls with ImGui, answers buttons from the engine's input
 public:
-    ImGuiOverlay(UiPainter& painter, const Input& input) : painter_(painter), input_(input) {}
+    ImGuiOverlay(UiPainter& painter, const Input& input) : painter_(painter), input_(input) {}  // both outlive the overlay
 
     void beginFrame(int screenWidth, int screenHeight) override;  // resets the matrix; the draw list comes from the window
     void endFrame() override;  // nothing to flush: ImGui renders the list

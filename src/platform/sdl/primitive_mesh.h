@@ -14,17 +14,19 @@
 
 namespace eng::sdl {
 
+// The vertex as the renderer uploads it (attribute locations 0, 1 and 2).
 struct MeshVertex {
-    Vec3 position;
-    Vec3 normal;
-    Vec2 uv;
+    Vec3 position;  // in the shape's local units
+    Vec3 normal;    // unit length, out of the shape
+    Vec2 uv;        // 0..1 across a face; uploaded, though no shader reads it yet
 };
 
+// One mesh as built on the CPU, before the upload.
 struct MeshData {
-    std::vector<MeshVertex> vertices;
+    std::vector<MeshVertex> vertices;    // shared between triangles through indices
     std::vector<std::uint32_t> indices;  // three per triangle
     Vec3 boundsMin{0, 0, 0};             // local bounding box
-    Vec3 boundsMax{0, 0, 0};
+    Vec3 boundsMax{0, 0, 0};             // its other corner
 };
 
 MeshData buildMesh(MeshPrimitive shape);  // the shape at its standard size

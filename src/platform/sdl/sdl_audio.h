@@ -53,13 +53,13 @@ public:
 private:
     struct Voice {  // one source's state, read by the mix
         std::shared_ptr<const std::vector<float>> samples;  // null: silence of `length` frames
-        double clipRate = 44100;
+        double clipRate = 44100;  // the clip's own frames per second (the device's for silence): the mix resamples
         double position = 0;      // in clip frames
         double length = 0;        // in clip frames
         double delay = 0;         // device frames left before it sounds
-        float volume = 1, pitch = 1;
-        bool loop = false;
-        bool playing = false;
+        float volume = 1, pitch = 1;  // held to 0..1 and 0.01..3; the pitch survives a new play
+        bool loop = false;        // wraps at the clip's end instead of stopping
+        bool playing = false;     // scheduled or sounding; false once stopped or run out
     };
     SdlAudio() = default;  // made by open() or offline()
     static void callback(void* self, Uint8* stream, int bytes);  // SDL's audio thread: mixes into the device buffer

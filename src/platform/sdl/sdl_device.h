@@ -11,25 +11,26 @@
 
 namespace eng::sdl {
 
+// The headless device underneath still records every call, so scripts check a windowed run alike.
 class SdlDevice : public HeadlessDevice {
 public:
     // rumble: shakes the connected gamepads; openUrls false only logs them (tests, scripts).
     SdlDevice(Engine& engine, std::function<void()> rumble, bool openUrls);
 
-    void vibrate() override;
-    void openURL(std::string_view url) override;
+    void vibrate() override;  // recorded; starts the camera shake and rumbles the gamepads
+    void openURL(std::string_view url) override;  // recorded; only http and https go to the browser, the rest get a warning
 
     // The camera offset of the running shake at this time (seconds), or zero.
     Vec3 shakeOffset(double now) const;
 
-    static constexpr double kShakeSeconds = 0.25;
+    static constexpr double kShakeSeconds = 0.25;     // how long one vibration shakes the camera
     static constexpr float kShakeAmplitude = 0.06f;  // world units
 
 private:
-    Engine& engine_;
-    std::function<void()> rumble_;
-    bool openUrls_;
-    double shakeStart_ = -1;
+    Engine& engine_;                // its unscaled clock times the shake; its log gets the warnings
+    std::function<void()> rumble_;  // may be null: no gamepad buzz
+    bool openUrls_;                 // false: addresses are only recorded and logged
+    double shakeStart_ = -1;        // unscaled time of the last vibration; -1: none yet
 };
 
 }  // namespace eng::sdl

@@ -29,7 +29,7 @@ namespace eng::sdl {
 
 class SdlInput {  // turns SDL events into the engine's input: mouse, keys, touch and gamepads
 public:
-    explicit SdlInput(Log& log) : log_(log) {}
+    explicit SdlInput(Log& log) : log_(log) {}  // connecting gamepads are logged here
     ~SdlInput();  // closes the gamepads it opened
     SdlInput(const SdlInput&) = delete;  // owns the open gamepads: never copied
     SdlInput& operator=(const SdlInput&) = delete;  // nor assigned

@@ -14,7 +14,7 @@
 
 namespace eng::sdl {
 
-inline constexpr int kSampleRate = 44100;
+inline constexpr int kSampleRate = 44100;  // the clips' rate; the mix resamples to the device's
 
 std::vector<AudioClip> synthesiseGameSounds();  // every standard clip
 AudioClip synthesise(std::string_view name);    // one standard clip by name; no samples when unknown

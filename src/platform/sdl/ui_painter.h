@@ -55,7 +55,7 @@ public:
 
 private:
     struct FontChoice {  // the font file a text style ends up with
-        std::string file;
+        std::string file;   // the resource's file, its -Bold sibling, or the fallback face
         bool bold = false;  // the file's face is bold already
     };
     const FontChoice& fontFor(const std::string& resourcePath, bool wantBold);  // looked up once per path and weight

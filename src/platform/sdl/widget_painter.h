@@ -17,6 +17,7 @@ namespace eng::sdl {
 
 class UiPainter;
 
+// The canvases' widgets into the list, in the order above.
 void paintWidgets(Engine& engine, UiPainter& painter, ImDrawList& list);
 
 }  // namespace eng::sdl

@@ -19,11 +19,12 @@ class Engine;
 
 namespace eng::sdl {
 
+// How the windowed run starts and ends; the command line fills it.
 struct WindowOptions {
     int width = 1280;           // window size in pixels
-    int height = 720;
-    bool vsync = true;
-    bool fullscreen = false;
+    int height = 720;           // the same; each side at least 64
+    bool vsync = true;          // swap with the display (a driver may refuse: harmless)
+    bool fullscreen = false;    // start in desktop full screen (F11 toggles it)
     int frames = -1;            // stop after this many frames; -1 runs until the player quits
     std::string screenshot;     // write a PNG of the last frame here, when not empty
     float fixedDeltaTime = 0;   // > 0: every frame advances the game by this much (tests); 0 measures the frame
