@@ -45,12 +45,12 @@ inline constexpr float kDefaultClipDuration = 1.0f;  // of a clip nobody registe
 
 // The mix groups: a clip belongs to "effects" unless listed here.
 struct ClipGroup {
-    const char* clip;
-    const char* group;
+    const char* clip;   // the clip's name
+    const char* group;  // the group whose volume it follows
 };
-inline constexpr const char* kEffectsGroup = "effects";
-inline constexpr const char* kEngineGroup = "engine";
-inline constexpr ClipGroup kClipGroups[] = {{"engine", kEngineGroup}};
+inline constexpr const char* kEffectsGroup = "effects";  // every clip not listed in kClipGroups
+inline constexpr const char* kEngineGroup = "engine";    // the car's engine note, mixed apart so the player can turn it down alone
+inline constexpr ClipGroup kClipGroups[] = {{"engine", kEngineGroup}};  // the clips that are not effects
 
 class AudioSystem {  // the sound bank and the voices; silent headless, SDL in a window
 public:
@@ -62,7 +62,7 @@ public:
     void registerClip(std::string name, float duration);      // a clip known only by its length
     const AudioClip* findClip(std::string_view name) const;   // null when unknown
     float clipDuration(std::string_view name) const;          // kDefaultClipDuration when unknown
-    const std::vector<AudioClip>& clips() const { return clips_; }
+    const std::vector<AudioClip>& clips() const { return clips_; }  // the whole bank, in registration order
 
     // Voices.
     virtual AudioSourceId createSource() = 0;                 // a new, silent voice
@@ -78,22 +78,22 @@ public:
     // The mix: every voice sounds at its own volume times the master volume
     // times its clip's group volume (all 1 until set; 0..1). Sources read
     // it when they start and the windowed backend every frame.
-    void setMasterVolume(float volume);
-    float masterVolume() const { return master_; }
-    void setGroupVolume(std::string_view group, float volume);
-    float groupVolume(std::string_view group) const;
+    void setMasterVolume(float volume);                      // held to 0..1
+    float masterVolume() const { return master_; }           // 1 until set
+    void setGroupVolume(std::string_view group, float volume);  // held to 0..1; any group name may be set
+    float groupVolume(std::string_view group) const;         // 1 for a group never set
     static const char* groupOf(std::string_view clip);       // kClipGroups, else kEffectsGroup
     float mixGain(std::string_view clip) const;              // master x the clip's group
     void copyMixFrom(const AudioSystem& other);              // a backend taking over keeps the player's mix
 
     // The global pause (the phone's listener pause).
-    virtual void setPaused(bool paused) = 0;
+    virtual void setPaused(bool paused) = 0;  // freezes or resumes every voice and delay at once
     virtual bool paused() const = 0;  // the global pause holds
 
 private:
-    std::vector<AudioClip> clips_;
-    float master_ = 1;
-    std::vector<std::pair<std::string, float>> groups_;
+    std::vector<AudioClip> clips_;  // the sound bank; names are unique
+    float master_ = 1;              // the master volume, 0..1
+    std::vector<std::pair<std::string, float>> groups_;  // the groups set so far and their volumes
 };
 
 }  // namespace eng

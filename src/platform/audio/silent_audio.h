@@ -36,19 +36,19 @@ public:
     std::string clipOf(AudioSourceId id) const;  // the clip last played on the voice, or ""
 
     struct Started {  // one play() call
-        AudioSourceId source;
-        std::string clip;
+        AudioSourceId source;  // the voice it was played on
+        std::string clip;      // as the call named it
         double time;   // clock time of the play() call
-        float delay;
+        float delay;   // seconds; a negative delay counts as 0
     };
     const std::vector<Started>& history() const { return history_; }  // every play(), in order
 
 private:
     struct Voice {  // one source's state
-        std::string clip;
-        float volume = 1, pitch = 1;
-        bool loop = false;
-        bool playing = false;
+        std::string clip;             // as last played
+        float volume = 1, pitch = 1;  // as set; the pitch stretches or shortens playLeft
+        bool loop = false;            // never runs out
+        bool playing = false;         // scheduled or sounding; false once stopped or run out
         double delayLeft = 0;   // seconds of audio time before it sounds
         double playLeft = 0;    // seconds of audio time it still sounds (ignored when looping)
     };

@@ -25,8 +25,8 @@ public:
     int androidApiLevel() const { return apiLevel_; }                          // the system's API level
     // Settings, for tests and the command line.
     void setApplicationIdentifier(std::string id) { identifier_ = std::move(id); }
-    void setProductName(std::string name) { productName_ = std::move(name); }
-    void setAndroidApiLevel(int level) { apiLevel_ = level; }
+    void setProductName(std::string name) { productName_ = std::move(name); }  // what productName() reports from now on
+    void setAndroidApiLevel(int level) { apiLevel_ = level; }  // what androidApiLevel() reports from now on
 
 private:
     std::string identifier_ = kApplicationIdentifier;  // see applicationIdentifier()

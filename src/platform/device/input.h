@@ -48,11 +48,11 @@ class Input {  // the player's input for the current frame: touches, pointer, ke
 public:
     // Reading, by the game.
     const std::vector<Touch>& touches() const { return touches_; }
-    int touchCount() const { return static_cast<int>(touches_.size()); }
+    int touchCount() const { return static_cast<int>(touches_.size()); }  // the touches down this frame
     bool pointerHeld(int button = 0) const { return button >= 0 && button < 3 && held_[button]; }        // held now
     bool pointerPressed(int button = 0) const { return button >= 0 && button < 3 && pressed_[button]; }  // went down this frame
     bool pointerReleased(int button = 0) const { return button >= 0 && button < 3 && released_[button]; }// went up this frame
-    Vec2 pointerPosition() const { return pointer_; }
+    Vec2 pointerPosition() const { return pointer_; }  // pixels, origin at the bottom left
     // "Mouse X", "Mouse Y" (pointer motion), "Mouse ScrollWheel"; "Horizontal"
     // (steer right minus steer left) and "Vertical" (gas minus brake) through the bindings.
     float axis(std::string_view name) const;
@@ -69,26 +69,26 @@ public:
 
     // The bindings, and the actions through them (input_bindings.h).
     InputBindings& bindings() { return bindings_; }
-    const InputBindings& bindings() const { return bindings_; }
+    const InputBindings& bindings() const { return bindings_; }  // the same, to read
     float action(std::string_view name) const { return bindings_.value(*this, name); }           // 0..1
-    bool actionPressed(std::string_view name) const { return bindings_.pressed(*this, name); }
-    bool actionReleased(std::string_view name) const { return bindings_.released(*this, name); }
+    bool actionPressed(std::string_view name) const { return bindings_.pressed(*this, name); }    // one of its controls went down this frame
+    bool actionReleased(std::string_view name) const { return bindings_.released(*this, name); }  // one of them went up this frame
 
     // Feeding, by a backend. Call between frames.
     void setTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
     void pointerDown(int button, Vec2 position);  // buttons 0..2; a press edge only when it was up
     void pointerUp(int button, Vec2 position);  // a release edge only when it was held
     void pointerMove(Vec2 position);              // also feeds the motion axes
-    void scroll(float amount) { scroll_ += amount; }
-    void pressBack() { back_ = true; }
-    void setAcceleration(Vec3 a) { acceleration_ = a; }
-    void keyDown(const std::string& key);
-    void keyUp(const std::string& key);
+    void scroll(float amount) { scroll_ += amount; }  // adds to this frame's "Mouse ScrollWheel" axis
+    void pressBack() { back_ = true; }  // the Back key went up: backReleased() this frame
+    void setAcceleration(Vec3 a) { acceleration_ = a; }  // the tilt in g, held until changed
+    void keyDown(const std::string& key);  // a press edge only when it was up
+    void keyUp(const std::string& key);  // a release edge only when it was held
     void setControlValue(const std::string& name, float value);  // an analog control, 0..1, held until changed
     void loseFocus();                             // the window lost the focus: every key and control lets go
     void setAxisOverride(const std::string& name, float value);  // holds an axis at a value (scripts, gamepads)
     void setDrive(const DriveInput& drive) { drive_ = drive; driveSet_ = true; }  // held until changed
-    void clearDrive() { driveSet_ = false; }
+    void clearDrive() { driveSet_ = false; }  // back to the keys and the on-screen controls
     const DriveInput* drive() const { return driveSet_ ? &drive_ : nullptr; }    // null unless a script or pad drives
     void endFrame();                              // clears this frame's edges and motion
 
@@ -100,18 +100,18 @@ private:
     bool held_[3]{}, pressed_[3]{}, released_[3]{};  // per pointer button: state and this frame's edges
     Vec2 pointer_{0, 0};  // pixels, bottom-left origin
     Vec2 motion_{0, 0};  // pixels moved this frame, for the motion axes
-    float scroll_ = 0;  // wheel steps this frame
+    float scroll_ = 0;  // the "Mouse ScrollWheel" axis this frame (the backend scales the wheel's notches)
     bool back_ = false;  // see backReleased()
     Vec3 acceleration_{0, 0, -1};  // see acceleration()
-    std::unordered_set<std::string> keysHeld_, keysPressed_, keysReleased_;
-    struct Analog {
-        std::string name;
+    std::unordered_set<std::string> keysHeld_, keysPressed_, keysReleased_;  // held now; went down, went up this frame
+    struct Analog {  // one analog control: a trigger or a stick half
+        std::string name;  // as the backend names it: "pad right trigger"
         float value = 0, previous = 0;  // now, and at the end of the last frame
     };
-    std::vector<Analog> analog_;
-    const Analog* findAnalog(std::string_view name) const;
-    bool focusLost_ = false;
-    InputBindings bindings_;
+    std::vector<Analog> analog_;  // every analog control ever set, in the order they came
+    const Analog* findAnalog(std::string_view name) const;  // null for a control never set
+    bool focusLost_ = false;  // see focusLost()
+    InputBindings bindings_;  // see bindings()
     std::vector<std::pair<std::string, float>> axisOverrides_;  // axes held at a value, by name
     DriveInput drive_;  // see setDrive()
     bool driveSet_ = false;  // drive_ is in force

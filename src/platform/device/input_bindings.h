@@ -20,7 +20,7 @@ class Input;
 
 inline constexpr int kKeySlots = 2;             // keyboard slots an action has
 inline constexpr int kPadSlot = kKeySlots;      // the index of its gamepad slot
-inline constexpr int kBindingSlots = kKeySlots + 1;
+inline constexpr int kBindingSlots = kKeySlots + 1;  // every slot of an action: the keys, then the pad
 
 // One action and its controls, slot by slot.
 struct BoundAction {
@@ -37,26 +37,26 @@ struct BindingConflict {
 
 // The action names the game asks for.
 namespace actions {
-inline constexpr const char* kGas = "Gas";
-inline constexpr const char* kBrake = "Brake";
-inline constexpr const char* kSteerLeft = "SteerLeft";
-inline constexpr const char* kSteerRight = "SteerRight";
-inline constexpr const char* kHandbrake = "Handbrake";
-inline constexpr const char* kPark = "Park";
-inline constexpr const char* kCamera = "Camera";
-inline constexpr const char* kRearView = "RearView";
-inline constexpr const char* kPause = "Pause";
+inline constexpr const char* kGas = "Gas";                // the gas pedal
+inline constexpr const char* kBrake = "Brake";            // brake; held at a standstill, the automatic gearbox reverses
+inline constexpr const char* kSteerLeft = "SteerLeft";    // steering to the left
+inline constexpr const char* kSteerRight = "SteerRight";  // steering to the right
+inline constexpr const char* kHandbrake = "Handbrake";    // the handbrake, held
+inline constexpr const char* kPark = "Park";              // the park gear button's key
+inline constexpr const char* kCamera = "Camera";          // the camera button's key: the next view
+inline constexpr const char* kRearView = "RearView";      // the rear camera button's key
+inline constexpr const char* kPause = "Pause";            // the pause menu, like the Back key
 }  // namespace actions
 
 // The game's actions and their defaults, in the order the rebind screen lists them.
 struct StandardBinding {
-    const char* name;
-    const char* label;
-    const char* key1;
-    const char* key2;
-    const char* pad;
+    const char* name;   // BoundAction::name
+    const char* label;  // BoundAction::label
+    const char* key1;   // the first keyboard slot's default
+    const char* key2;   // the second one's; "" for none
+    const char* pad;    // the gamepad slot's default
 };
-inline constexpr StandardBinding kStandardBindings[] = {
+inline constexpr StandardBinding kStandardBindings[] = {  // every Input starts with these
     {"Gas", "Gas", "up", "w", "pad right trigger"},
     {"Brake", "Brake / reverse", "down", "s", "pad left trigger"},
     {"SteerLeft", "Steer left", "left", "a", "pad left stick left"},
@@ -68,15 +68,16 @@ inline constexpr StandardBinding kStandardBindings[] = {
     {"Pause", "Pause", "escape", "", "pad start"},
 };
 
+// The actions in kStandardBindings' order; a rebinding changes controls, never the list of actions.
 class InputBindings {
 public:
     InputBindings();                                     // kStandardBindings
 
-    const std::vector<BoundAction>& actions() const { return actions_; }
+    const std::vector<BoundAction>& actions() const { return actions_; }  // in table order, for the rebind screen
     const BoundAction* find(std::string_view action) const;  // null when unknown
     // Puts a control in a slot (or clears it with ""); false for an unknown action or slot.
     bool bind(std::string_view action, int slot, std::string control);
-    void resetToDefaults();
+    void resetToDefaults();  // every slot back to kStandardBindings
     static bool isPadControl(std::string_view control);  // "pad ..." names
     // Every control that more than one action holds, in table order.
     std::vector<BindingConflict> conflicts() const;
@@ -87,7 +88,7 @@ public:
     bool released(const Input& input, std::string_view action) const;  // one went up this frame
 
 private:
-    std::vector<BoundAction> actions_;
+    std::vector<BoundAction> actions_;  // one per standard action
 };
 
 // What the player reads for a control name: "W", "Space", "Left Shift", "Pad A", "Pad Right Trigger".

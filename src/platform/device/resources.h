@@ -30,7 +30,7 @@ public:
     Material* loadMaterial(std::string_view path);      // null (and logged) unless a material
     Font* loadFont(std::string_view path);              // null (and logged) unless a font; "" = the default font
     bool exists(std::string_view path);                 // loads quietly; true when something is there
-    const std::filesystem::path& assetDir() const { return assetDir_; }
+    const std::filesystem::path& assetDir() const { return assetDir_; }  // where the paths are looked up
 
 private:
     Resource* find(std::string_view path, bool logMissing);  // from the cache, reading it on first use

@@ -66,7 +66,7 @@ public:
 
     btDiscreteDynamicsWorld& dynamicsWorld();  // for the vehicle package (btRaycastVehicle); do not add or remove our bodies
     void sync();                               // applies scene changes to Bullet now (queries and steps do it themselves)
-    std::uint64_t stepCount() const { return steps_; }
+    std::uint64_t stepCount() const { return steps_; }  // steps taken; a refused dt (not above 0, not finite) counts none
 
 private:
     friend class Collider;

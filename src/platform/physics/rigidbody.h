@@ -20,16 +20,16 @@ struct BodyState;
 
 // Bits of Rigidbody::constraints: axes a dynamic body may not move or turn along.
 enum RigidbodyConstraints : int {
-    kFreezeNone = 0,
-    kFreezePositionX = 1 << 0,
-    kFreezePositionY = 1 << 1,
-    kFreezePositionZ = 1 << 2,
-    kFreezeRotationX = 1 << 3,
-    kFreezeRotationY = 1 << 4,
-    kFreezeRotationZ = 1 << 5,
-    kFreezePosition = kFreezePositionX | kFreezePositionY | kFreezePositionZ,
-    kFreezeRotation = kFreezeRotationX | kFreezeRotationY | kFreezeRotationZ,
-    kFreezeAll = kFreezePosition | kFreezeRotation,
+    kFreezeNone = 0,                // free along and about every axis
+    kFreezePositionX = 1 << 0,      // no movement along the world's x
+    kFreezePositionY = 1 << 1,      // nor along y
+    kFreezePositionZ = 1 << 2,      // nor along z
+    kFreezeRotationX = 1 << 3,      // no turning about the world's x
+    kFreezeRotationY = 1 << 4,      // nor about y
+    kFreezeRotationZ = 1 << 5,      // nor about z
+    kFreezePosition = kFreezePositionX | kFreezePositionY | kFreezePositionZ,  // turns only
+    kFreezeRotation = kFreezeRotationX | kFreezeRotationY | kFreezeRotationZ,  // moves only, never turns
+    kFreezeAll = kFreezePosition | kFreezeRotation,  // held where it is; it still collides as a dynamic body
 };
 
 class Rigidbody : public Component {  // makes its object (and the colliders below it) a simulated body

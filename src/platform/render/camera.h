@@ -20,7 +20,7 @@ class Engine;
 struct Ray {  // a half line in world space
     Vec3 origin{0, 0, 0};  // world
     Vec3 direction{0, 0, 1};                  // unit length
-    Vec3 pointAt(float distance) const { return origin + direction * distance; }
+    Vec3 pointAt(float distance) const { return origin + direction * distance; }  // distance in world units along the ray
 };
 
 enum class CameraClear { Sky, SolidColor, DepthOnly, Nothing };  // what the camera's viewport shows before the world is drawn

@@ -32,7 +32,7 @@ public:
 
 private:
     std::vector<Material*> plain_;       // each renderer's own material
-    bool inside_ = false;
+    bool inside_ = false;                // see inside(); a change swaps the materials
 };
 
 }  // namespace eng

@@ -41,7 +41,7 @@ template <>
 struct FieldValue<Material*, void> {
     static constexpr bool isReference = false;  // a resource, not a scene object
     static void read(Material*& v, const nlohmann::json& j, ReferenceResolver&);  // loads it now; a path that does not load throws FieldError
-    static nlohmann::json write(const Material* v) { return v ? nlohmann::json(v->path) : nlohmann::json(nullptr); }
+    static nlohmann::json write(const Material* v) { return v ? nlohmann::json(v->path) : nlohmann::json(nullptr); }  // its path; null for none
 };
 
 }  // namespace eng

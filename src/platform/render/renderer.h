@@ -44,7 +44,7 @@ public:
     bool castShadows = true;  // darkens what lies below it in the sun
     bool receiveShadows = true;  // shows the shadows others cast on it
 
-    void setMaterial(Material* m) { material = m; }
+    void setMaterial(Material* m) { material = m; }  // null: the plain grey
     // Loads the material through the engine's resources; an unknown path
     // leaves the renderer without a material (and logs the error).
     void setMaterial(std::string_view path);

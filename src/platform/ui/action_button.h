@@ -12,6 +12,7 @@
 
 namespace eng {
 
+// Goes beside a Button; the action's controls press it as a click would.
 class ActionButton : public Component {
 public:
     std::string action;      // an action of the input's bindings ("Park", "Camera", ...)

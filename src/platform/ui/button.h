@@ -49,10 +49,11 @@ struct FieldValue<ButtonBinding, void> {  // scene files: {"target": "Path", "ca
     static constexpr bool isReference = true;  // the target is an object path, resolved at the end of the load
     static void read(ButtonBinding& v, const nlohmann::json& j, ReferenceResolver& r);  // resolves the call's type and operation now; throws FieldError when unknown
     static nlohmann::json write(const ButtonBinding& v);  // the same shape as read takes
-    static SceneObject* object(const ButtonBinding& v, int) { return v.target; }
-    static void forget(ButtonBinding& v, const DyingSet& dying) { FieldValue<SceneObject*>::forget(v.target, dying); }
+    static SceneObject* object(const ButtonBinding& v, int) { return v.target; }  // the target, for the walk over references
+    static void forget(ButtonBinding& v, const DyingSet& dying) { FieldValue<SceneObject*>::forget(v.target, dying); }  // a freed target becomes null
 };
 
+// Pressed by a pointer released inside it or by its ActionButton's key; the Image on its object shows the tints.
 class Button : public Component {
 public:
     bool interactable = true;                        // takes presses

@@ -28,7 +28,7 @@ struct LayoutBox {
 
 // Two boxes that overlap.
 struct LayoutOverlap {
-    std::string first, second;
+    std::string first, second;          // the two boxes' names (object paths)
     Rect overlap;                       // their common rectangle
 };
 

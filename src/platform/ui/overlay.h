@@ -33,7 +33,7 @@ public:
     virtual ~Overlay() = default;  // the engine owns the overlay through this base
 
     virtual void beginFrame(int screenWidth, int screenHeight);  // resets the matrix to identity
-    virtual void endFrame() {}
+    virtual void endFrame() {}  // after the frame's onGUI calls (the recorder keeps that frame's record here)
     int screenWidth() const { return width_; }                   // of the frame being drawn
     int screenHeight() const { return height_; }  // of the frame being drawn
 
@@ -50,7 +50,7 @@ public:
     // The drawing matrix: a 2D affine transform in overlay pixels (column
     // vectors: screen = matrix * (x, y, 1)).
     Mat3 matrix() const { return matrix_; }
-    void setMatrix(const Mat3& m) { matrix_ = m; }
+    void setMatrix(const Mat3& m) { matrix_ = m; }  // replaces it outright (a component restores the one it found)
     // matrix = T(pivot) * R(degrees) * T(-pivot) * matrix. The pivot is in
     // screen pixels (not moved by the old matrix); a positive angle turns
     // clockwise on screen, since y points down.
@@ -59,7 +59,7 @@ public:
     // The default styles, which a component may change (for instance the
     // button text alignment); they keep their changes between frames.
     TextStyle& buttonStyle() { return buttonStyle_; }
-    TextStyle& labelStyle() { return labelStyle_; }
+    TextStyle& labelStyle() { return labelStyle_; }  // the same for labels
 
     // Helpers for implementations.
     static Vec2 apply(const Mat3& m, Vec2 p);   // transforms a point

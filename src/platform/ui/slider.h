@@ -20,7 +20,7 @@ public:
     Color backgroundColor{0.15f, 0.15f, 0.15f, 0.8f};  // the rest of the bar
     bool showHandle = false;       // draws a knob at the value
 
-    float value() const { return value_; }
+    float value() const { return value_; }  // between min and max
     void setValue(float v);        // clamped (and rounded with wholeNumbers)
     float normalizedValue() const; // 0..1 between min and max (0 when they are equal)
     void setNormalizedValue(float t);  // sets the value at that share of the way from min to max

@@ -39,7 +39,7 @@ template <>
 struct FieldValue<TextAlign, void> {  // scene files: a name ("MiddleCenter") or 0..8
     static constexpr bool isReference = false;  // a plain value
     static void read(TextAlign& v, const nlohmann::json& j, ReferenceResolver&);  // anything else throws FieldError
-    static nlohmann::json write(TextAlign v) { return textAlignName(v); }
+    static nlohmann::json write(TextAlign v) { return textAlignName(v); }  // the name, never the number
 };
 
 // In scene files: {"fontSize": 20, "color": "#00ff00", "alignment": "MiddleCenter",

@@ -10,6 +10,7 @@ namespace eng {
 
 class SceneObject;
 
+// Goes on a camera's object; the camera draws into Frame's rectangle while Frame shows.
 class WidgetViewport : public Component {
 public:
     SceneObject* Frame = nullptr;  // the widget whose rectangle the camera draws into
