@@ -5,8 +5,12 @@
 // reports frames per second, the median and the 99th percentile frame time
 // in milliseconds, the draw calls and triangles of a frame, and the CPU
 // time a frame costs: the whole process (llvmpipe's raster threads
-// included) and the main thread alone. On a loaded machine the CPU figures
-// hold better than the frame times: they count work, not waiting.
+// included) and the main thread alone, split into the 3D scene (the render
+// list's gather and the renderer's GL calls), the overlay (widgets, Dear
+// ImGui's draw lists and their GL draw) and the rest (events, the engine's
+// ticks and onGUI calls, the copy to the window and the swap). On a loaded
+// machine the CPU figures hold better than the frame times: they count
+// work, not waiting.
 //
 // Scenes: "Fixture", the windowed test's scene (a road, cones, crates, a
 // car, a minimap camera and a full HUD), and "Gameplay/<level>/<quality>",
@@ -91,6 +95,26 @@ double threadCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// Passes the window's frame hooks through, counting the main thread's CPU
+// seconds spent inside them.
+class TimedBackend : public eng::FrameBackend {
+public:
+    explicit TimedBackend(eng::FrameBackend& window) : window_(window) {}
+    void render(eng::Engine& engine) override { timed(scene, [&] { window_.render(engine); }); }
+    void beginOverlay(eng::Engine& engine) override { timed(overlay, [&] { window_.beginOverlay(engine); }); }
+    void endOverlay(eng::Engine& engine) override { timed(overlay, [&] { window_.endOverlay(engine); }); }
+    double scene = 0;    // in render: the gather and the 3D passes
+    double overlay = 0;  // in beginOverlay and endOverlay
+
+private:
+    template <class F> static void timed(double& sum, F&& call) {
+        const double start = threadCpuSeconds();
+        call();
+        sum += threadCpuSeconds() - start;
+    }
+    eng::FrameBackend& window_;
+};
+
 void loadScene(eng::Engine& engine, SceneKind kind, int gameLevel) {
     if (kind == SceneKind::Fixture) {
         engine.rendering().fog = {true, eng::FogMode::Linear, engine.rendering().horizonColor, 0.01f, 40, 260};
@@ -127,6 +151,8 @@ void frames(benchmark::State& state, SceneKind kind, int gameLevel, int level) {
         window.frame(dt);
     }
 
+    TimedBackend timed(window);
+    engine.setFrameBackend(&timed);
     std::vector<double> ms;
     ms.reserve(kFrames);
     using Clock = std::chrono::steady_clock;
@@ -141,7 +167,12 @@ void frames(benchmark::State& state, SceneKind kind, int gameLevel, int level) {
     }
     const double frameCount = static_cast<double>(ms.size());
     state.counters["cpu_ms"] = 1000.0 * (processCpuSeconds() - process0) / frameCount;
-    state.counters["main_cpu_ms"] = 1000.0 * (threadCpuSeconds() - thread0) / frameCount;
+    const double mainCpu = threadCpuSeconds() - thread0;
+    state.counters["main_cpu_ms"] = 1000.0 * mainCpu / frameCount;
+    state.counters["main_scene_ms"] = 1000.0 * timed.scene / frameCount;
+    state.counters["main_overlay_ms"] = 1000.0 * timed.overlay / frameCount;
+    state.counters["main_rest_ms"] = 1000.0 * (mainCpu - timed.scene - timed.overlay) / frameCount;
+    engine.setFrameBackend(&window);  // the window takes its services back when it closes
     std::sort(ms.begin(), ms.end());
     double total = 0;
     for (double m : ms) total += m;

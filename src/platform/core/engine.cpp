@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <system_error>
+#include <typeinfo>
 #include <unordered_set>
 
 #include <nlohmann/json.hpp>
@@ -193,6 +194,9 @@ void Engine::loadSceneFile(const std::filesystem::path& file) {
         throw;
     }
     --holdAwake_;
+    // The reader sets objects' own flags directly, after their children may
+    // exist: the hierarchy's flags are put right once the whole scene is in.
+    for (auto& root : active_->roots) root->refreshActiveBelow(true);
     awakenLoaded(*active_);
 }
 
@@ -241,6 +245,7 @@ SceneObject& Engine::createObject(std::string name, SceneObject* parent) {
     SceneObject& ref = *owned;
     if (parent) {
         ref.parent_ = parent;
+        ref.parentsActive_ = parent->activeInHierarchy();
         parent->children_.push_back(std::move(owned));
         parent->childList_.push_back(&ref);
     } else {
@@ -347,22 +352,52 @@ std::vector<SceneObject*> Engine::findAllWithTag(std::string_view tag) {
 }
 
 Component* Engine::findComponent(const ComponentType& type, bool includeInactive) {
-    for (Component* c : components_)
-        if (!c->destroyed_ && (includeInactive || c->gameObject().activeInHierarchy()) && type.isInstance(*c)) return c;
+    for (const auto& [c, as] : indexOf(&type, nullptr, &type).members)
+        if (!c->destroyed_ && (includeInactive || c->gameObject().activeInHierarchy())) return c;
     return nullptr;
 }
 
 std::vector<Component*> Engine::findComponents(const ComponentType& type, bool includeInactive) {
     std::vector<Component*> out;
-    for (Component* c : components_)
-        if (!c->destroyed_ && (includeInactive || c->gameObject().activeInHierarchy()) && type.isInstance(*c)) out.push_back(c);
+    for (const auto& [c, as] : indexOf(&type, nullptr, &type).members)
+        if (!c->destroyed_ && (includeInactive || c->gameObject().activeInHierarchy())) out.push_back(c);
     return out;
+}
+
+// Indexes by type
+
+void* Engine::TypeIndex::match(Component& c) const {
+    if (cast) return cast(&c);
+    return type->isInstance(c) ? &c : nullptr;
+}
+
+Engine::TypeIndex& Engine::indexOf(const void* key, void* (*cast)(Component*), const ComponentType* type) {
+    if (auto it = indexes_.find(key); it != indexes_.end()) return it->second;
+    // The first find of a type reads the whole creation order once; from
+    // then on addToIndexes keeps it.
+    TypeIndex& index = indexes_[key];
+    index.cast = cast;
+    index.type = type;
+    for (Component* c : components_)
+        if (void* as = index.match(*c)) index.members.emplace_back(c, as);
+    indexOrder_.push_back(&index);
+    return index;
+}
+
+void Engine::addToIndexes(Component& component) {
+    // Which indexes take a class is decided once, by its first component
+    // after each index was made.
+    DynamicType& kind = dynamicTypes_[std::type_index(typeid(component))];
+    for (; kind.checked < indexOrder_.size(); ++kind.checked)
+        if (indexOrder_[kind.checked]->match(component)) kind.into.push_back(indexOrder_[kind.checked]);
+    for (TypeIndex* index : kind.into) index->members.emplace_back(&component, index->match(component));
 }
 
 // Component lifecycle
 
 void Engine::registerComponent(Component& component) {
     components_.push_back(&component);
+    addToIndexes(component);
     if (holdAwake_ == 0 && component.gameObject().activeInHierarchy()) awaken(component);
 }
 
@@ -627,7 +662,11 @@ void Engine::forgetReferencesTo(const std::vector<SceneObject*>& objects, const 
 void Engine::sweepDestroyed() {
     std::erase_if(routines_, [](const RunningRoutine& r) { return r.stopped || r.owner->destroyed_; });
     std::erase_if(invocations_, [](const Invocation& inv) { return inv.cancelled || inv.owner->destroyed_; });
+    const std::size_t before = components_.size();
     std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+    if (components_.size() == before) return;
+    for (auto& [key, index] : indexes_)
+        std::erase_if(index.members, [](const auto& m) { return m.first->destroyed_; });
 }
 
 }  // namespace eng

@@ -13,6 +13,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -141,6 +144,19 @@ private:
         Routine routine;
         bool stopped = false;  // swept at the end of the frame; a sequence may stop itself
     };
+    // The components of one searched-for type (a C++ type, or a component
+    // description) in creation order, kept as they come and go, so that a
+    // find touches only its own type's components.
+    struct TypeIndex {
+        void* (*cast)(Component*) = nullptr;  // for a C++ type: the component as that type, or null
+        const ComponentType* type = nullptr;  // for a description: the type matched with isInstance
+        std::vector<std::pair<Component*, void*>> members;  // each match and its cast pointer; destroyed ones until swept
+        void* match(Component& c) const;  // the pointer to keep, or null when c is not of the type
+    };
+    struct DynamicType {  // which indexes take the components of one concrete class
+        std::size_t checked = 0;  // indexes_ entries already tested against this class
+        std::vector<TypeIndex*> into;  // those that take it
+    };
     struct Invocation {  // a delayed (or repeating) call of a public operation
         Component* owner;
         std::string operation;
@@ -150,6 +166,8 @@ private:
     };
 
     void registerComponent(Component& component);  // a new component joins the creation order; awoken at once unless a scene load holds awake
+    TypeIndex& indexOf(const void* key, void* (*cast)(Component*), const ComponentType* type);  // made on first use from the creation order
+    void addToIndexes(Component& component);  // a new component joins the indexes of its type
     void activate(SceneObject& object);          // object just became active in the hierarchy
     void deactivate(SceneObject& object);        // object just stopped being active in the hierarchy
     void awaken(Component& component);           // awake, then onEnable when enabled
@@ -195,6 +213,9 @@ private:
     std::uint64_t sceneUnloads_ = 0;  // see sceneUnloads()
 
     std::vector<Component*> components_;         // every live component, in creation order
+    std::unordered_map<const void*, TypeIndex> indexes_;  // by searched-for type (see typeKey), made on first find
+    std::vector<TypeIndex*> indexOrder_;  // the same, in the order made (see DynamicType::checked)
+    std::unordered_map<std::type_index, DynamicType> dynamicTypes_;  // by concrete class of the components seen
     std::vector<RunningRoutine> routines_;  // in start order
     std::vector<Invocation> invocations_;  // in request order
     std::vector<SceneObject*> pendingObjectDestroys_;  // destroyed at the end of the frame
@@ -205,20 +226,23 @@ private:
     int exitCode_ = 0;  // the highest code asked for
 };
 
+namespace detail {
+template <class T> inline constexpr char typeKey = 0;  // its address names T in Engine's indexes
+template <class T> void* castTo(Component* c) { return dynamic_cast<T*>(c); }  // null unless c is a T
+}  // namespace detail
+
 template <class T>
 T* Engine::findObjectOfType(bool includeInactive) {
-    for (Component* c : components_)
-        if (!c->destroyed_ && (includeInactive || c->gameObject().activeInHierarchy()))
-            if (T* t = dynamic_cast<T*>(c)) return t;
+    for (const auto& [c, as] : indexOf(&detail::typeKey<T>, &detail::castTo<T>, nullptr).members)
+        if (!c->destroyed_ && (includeInactive || c->gameObject().activeInHierarchy())) return static_cast<T*>(as);
     return nullptr;
 }
 
 template <class T>
 std::vector<T*> Engine::findObjectsOfType(bool includeInactive) {
     std::vector<T*> out;
-    for (Component* c : components_)
-        if (!c->destroyed_ && (includeInactive || c->gameObject().activeInHierarchy()))
-            if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
+    for (const auto& [c, as] : indexOf(&detail::typeKey<T>, &detail::castTo<T>, nullptr).members)
+        if (!c->destroyed_ && (includeInactive || c->gameObject().activeInHierarchy())) out.push_back(static_cast<T*>(as));
     return out;
 }
 

@@ -11,17 +11,21 @@ SceneObject::SceneObject(Engine& engine, Scene& scene, std::string name)
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::activeInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+void SceneObject::refreshActiveBelow(bool everything) {
+    const bool on = activeInHierarchy();
+    for (SceneObject* child : childList_) {
+        if (child->parentsActive_ == on && !everything) continue;
+        child->parentsActive_ = on;
+        child->refreshActiveBelow(everything);
+    }
 }
 
 void SceneObject::setActive(bool on) {
     if (active_ == on) return;
-    const bool parentActive = !parent_ || parent_->activeInHierarchy();
     active_ = on;
-    if (!parentActive) return;  // nothing changes below an inactive parent
+    if (!parentsActive_) return;  // nothing changes below an inactive parent
+    // Every flag below is right before the first callback runs.
+    refreshActiveBelow();
     if (on) engine_.activate(*this);
     else engine_.deactivate(*this);
 }
@@ -50,6 +54,8 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPose) {
         take(scene_->roots);
     }
     parent_ = newParent;
+    parentsActive_ = !newParent || newParent->activeInHierarchy();
+    refreshActiveBelow();
     if (newParent) {
         scene_ = newParent->scene_;
         newParent->children_.push_back(std::move(self));

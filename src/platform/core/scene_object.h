@@ -31,7 +31,7 @@ public:
     bool compareTag(std::string_view tag) const { return tag_ == tag; }  // exact, case-sensitive
 
     bool activeSelf() const { return active_; }            // own flag
-    bool activeInHierarchy() const;                        // own flag and every parent's
+    bool activeInHierarchy() const { return active_ && parentsActive_; }  // own flag and every parent's
     void setActive(bool on);                               // runs enable/disable callbacks down the tree
 
     Transform& transform() { return transform_; }  // every object has one
@@ -64,12 +64,17 @@ private:
     friend class Component;
     void adopt(std::unique_ptr<Component> component, const ComponentType& type);  // attaches and registers it with the engine
     template <class T> void collectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;  // depth first; inactive subtrees skipped unless asked
+    // Sets parentsActive_ of the objects below after this object's own flag
+    // or parent changed. Unless everything is asked for, a child whose flag
+    // already holds keeps its subtree, which is then right too.
+    void refreshActiveBelow(bool everything = false);
 
     Engine& engine_;
     Scene* scene_;  // changes when dontDestroyOnLoad moves the root
     std::string name_;
     std::string tag_ = "Untagged";  // see tag()
     bool active_ = true;  // see activeSelf()
+    bool parentsActive_ = true;  // every ancestor's own flag is on (true for a root); kept by setActive and setParent
     bool destroyed_ = false;  // see destroyed()
     SceneObject* parent_ = nullptr;  // null: a root of scene_
     std::vector<std::unique_ptr<SceneObject>> children_;  // owned, in order

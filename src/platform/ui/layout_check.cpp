@@ -39,6 +39,43 @@ bool coversScreen(const Rect& r, const Engine& engine) {
            r.y + r.height >= static_cast<float>(engine.screenHeight()) - 0.5f;
 }
 
+// Whether two rectangles share more than tolerance pixels both ways, and where.
+bool overlapOf(const Rect& a, const Rect& b, float tolerance, Rect& common) {
+    const float x0 = std::max(a.x, b.x), x1 = std::min(a.x + a.width, b.x + b.width);
+    const float y0 = std::max(a.y, b.y), y1 = std::min(a.y + a.height, b.y + b.height);
+    common = {x0, y0, x1 - x0, y1 - y0};
+    return x1 - x0 > tolerance && y1 - y0 > tolerance;
+}
+
+// A box of visibleLayout before its name: the object the name comes from.
+struct UnnamedBox {
+    const SceneObject* named;
+    Rect rect;
+    const SceneObject* owner;
+    bool backdrop;
+};
+
+// visibleLayout's boxes, in its order. Captions ask for them every frame,
+// so the paths are left to those who want them.
+void collectVisible(Engine& engine, std::vector<UnnamedBox>& boxes) {
+    for (Canvas* canvas : Canvas::inDrawOrder(engine)) {
+        canvas->forEachInDrawOrder([&](SceneObject& object) {
+            if (!drawsSomething(object)) return;
+            const UnnamedBox box{&object, screenRect(object), &object, isBackdrop(object)};
+            // A dialog's dimming over the whole screen: what lies under it is out of play.
+            if (box.backdrop && coversScreen(box.rect, engine)) boxes.clear();
+            boxes.push_back(box);
+        });
+    }
+    for (Camera* camera : Camera::allCameras(engine)) {
+        const Rect r = camera->pixelRect();
+        if (coversScreen(r, engine)) continue;
+        const WidgetViewport* follows = camera->gameObject().getComponent<WidgetViewport>();
+        const SceneObject* owner = follows && follows->Frame ? follows->Frame : &camera->gameObject();
+        boxes.push_back({&camera->gameObject(), r, owner, false});
+    }
+}
+
 }  // namespace
 
 std::string pathOf(const SceneObject& object) {
@@ -50,30 +87,21 @@ std::string pathOf(const SceneObject& object) {
 LayoutBox boxOf(const SceneObject& object) { return {pathOf(object), screenRect(object), &object, isBackdrop(object)}; }
 
 std::vector<LayoutBox> visibleLayout(Engine& engine) {
+    std::vector<UnnamedBox> unnamed;
+    collectVisible(engine, unnamed);
     std::vector<LayoutBox> boxes;
-    for (Canvas* canvas : Canvas::inDrawOrder(engine)) {
-        canvas->forEachInDrawOrder([&](SceneObject& object) {
-            if (!drawsSomething(object)) return;
-            LayoutBox box = boxOf(object);
-            // A dialog's dimming over the whole screen: what lies under it is out of play.
-            if (box.backdrop && coversScreen(box.rect, engine)) boxes.clear();
-            boxes.push_back(std::move(box));
-        });
-    }
-    for (Camera* camera : Camera::allCameras(engine)) {
-        const Rect r = camera->pixelRect();
-        if (coversScreen(r, engine)) continue;
-        const WidgetViewport* follows = camera->gameObject().getComponent<WidgetViewport>();
-        const SceneObject* owner = follows && follows->Frame ? follows->Frame : &camera->gameObject();
-        boxes.push_back({pathOf(camera->gameObject()), r, owner, false});
-    }
+    boxes.reserve(unnamed.size());
+    for (const UnnamedBox& b : unnamed) boxes.push_back({pathOf(*b.named), b.rect, b.owner, b.backdrop});
     return boxes;
 }
 
 bool overlapsVisibleWidget(Engine& engine, const Rect& rect) {
-    const LayoutBox probe{"", rect, nullptr, false};
-    for (const LayoutBox& box : visibleLayout(engine))
-        if (!box.backdrop && !findOverlaps({box, probe}).empty()) return true;
+    // The probe belongs to no widget, so only backdrops are let off.
+    std::vector<UnnamedBox> boxes;
+    collectVisible(engine, boxes);
+    Rect common;
+    for (const UnnamedBox& box : boxes)
+        if (!box.backdrop && overlapOf(box.rect, rect, 0.5f, common)) return true;
     return false;
 }
 
@@ -85,9 +113,7 @@ std::vector<LayoutOverlap> findOverlaps(const std::vector<LayoutBox>& boxes, flo
             const LayoutBox& b = boxes[j];
             if (a.backdrop || b.backdrop) continue;
             if (isAncestor(a.owner, b.owner) || isAncestor(b.owner, a.owner)) continue;
-            const float x0 = std::max(a.rect.x, b.rect.x), x1 = std::min(a.rect.x + a.rect.width, b.rect.x + b.rect.width);
-            const float y0 = std::max(a.rect.y, b.rect.y), y1 = std::min(a.rect.y + a.rect.height, b.rect.y + b.rect.height);
-            if (x1 - x0 > tolerance && y1 - y0 > tolerance) out.push_back({a.name, b.name, {x0, y0, x1 - x0, y1 - y0}});
+            if (Rect common; overlapOf(a.rect, b.rect, tolerance, common)) out.push_back({a.name, b.name, common});
         }
     return out;
 }

@@ -2,6 +2,7 @@
 // loads, finds and scene-file errors.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,15 @@ public:
     int count = 0;
     eng::SceneObject* target = nullptr;
     ProbeComponent* wake = nullptr;  // enabled by this probe's start
+    eng::SceneObject* hideOnEnable = nullptr;  // switched off by this probe's onEnable
     static int shared;
 
     void note(const std::string& what) { journal.push_back(label + "." + what); }
     void awake() override { note("awake"); }
-    void onEnable() override { note("onEnable"); }
+    void onEnable() override {
+        note("onEnable");
+        if (hideOnEnable) hideOnEnable->setActive(false);
+    }
     void start() override {
         note("start");
         if (wake) wake->setEnabled(true);
@@ -57,10 +62,13 @@ public:
 };
 int ProbeComponent::shared = 7;
 
+class ProbeVariant : public ProbeComponent {};  // a derived type: finds of the base include it
+
 }  // namespace engine_test
 
 using engine_test::journal;
 using engine_test::ProbeComponent;
+using engine_test::ProbeVariant;
 PROGRAM_START(ProbeComponent::shared = 7);
 
 EXPORT_COMPONENT(ProbeComponent, [](eng::TypeBuilder<ProbeComponent>& t) {
@@ -71,6 +79,7 @@ EXPORT_COMPONENT(ProbeComponent, [](eng::TypeBuilder<ProbeComponent>& t) {
     t.operation("Ping", &ProbeComponent::Ping);
     t.operation("Add", &ProbeComponent::Add);
 });
+EXPORT_COMPONENT(ProbeVariant, [](eng::TypeBuilder<ProbeVariant>& t) { t.inherit("ProbeComponent"); });
 
 namespace {
 
@@ -262,6 +271,130 @@ TEST_F(EngineTest, FindRules) {
     EXPECT_EQ(engine.findObjectOfType<ProbeComponent>(), probe("Root"));
     EXPECT_EQ(engine.findObjectsOfType<ProbeComponent>().size(), 5u);        // the sleeper is inactive
     EXPECT_EQ(engine.findObjectsOfType<ProbeComponent>(true).size(), 6u);
+}
+
+// The labels of what a find returned (probes, or components that are probes).
+template <class P>
+std::vector<std::string> labels(const std::vector<P*>& found) {
+    std::vector<std::string> out;
+    for (const P* p : found) out.push_back(static_cast<const ProbeComponent*>(p)->label);
+    return out;
+}
+
+template <class T>
+T& probeOn(eng::SceneObject& object, const std::string& label) {
+    T& p = object.addComponent<T>();
+    p.label = label;
+    return p;
+}
+
+TEST_F(EngineTest, FindsByTypeKeepCreationOrderThroughAddsAndDestroys) {
+    using Labels = std::vector<std::string>;
+    eng::SceneObject& a = engine.createObject("A");
+    eng::SceneObject& off = engine.createObject("Off");
+    off.setActive(false);
+    probeOn<ProbeComponent>(a, "p1");
+    ProbeVariant& v1 = probeOn<ProbeVariant>(engine.createObject("B"), "v1");
+    probeOn<ProbeComponent>(engine.createObject("Below", &off), "p2");  // inactive through its parent
+    probeOn<ProbeVariant>(a, "v2");
+    // The base type's index is made now, the derived type's only later.
+    EXPECT_EQ(labels(engine.findObjectsOfType<ProbeComponent>()), (Labels{"p1", "v1", "v2"}));
+    EXPECT_EQ(labels(engine.findObjectsOfType<ProbeComponent>(true)), (Labels{"p1", "v1", "p2", "v2"}));
+
+    probeOn<ProbeComponent>(engine.createObject("C"), "p3");
+    probeOn<ProbeVariant>(engine.createObject("Late", &off), "v3");
+    EXPECT_EQ(labels(engine.findObjectsOfType<ProbeComponent>(true)), (Labels{"p1", "v1", "p2", "v2", "p3", "v3"}));
+    EXPECT_EQ(labels(engine.findComponents(eng::typeOf<ProbeComponent>(), true)),
+              (Labels{"p1", "v1", "p2", "v2", "p3", "v3"}));
+
+    // Destroyed components stay found until the frame ends, then leave
+    // every index: one made before the destroy and one made after it.
+    engine.destroy(v1);
+    engine.destroy(off);
+    EXPECT_EQ(labels(engine.findObjectsOfType<ProbeVariant>(true)), (Labels{"v1", "v2", "v3"}));
+    engine.runFrame(0.02f);
+    EXPECT_EQ(labels(engine.findObjectsOfType<ProbeComponent>(true)), (Labels{"p1", "v2", "p3"}));
+    EXPECT_EQ(engine.findObjectOfType<ProbeVariant>()->label, "v2");
+    probeOn<ProbeVariant>(engine.createObject("D"), "v4");
+    EXPECT_EQ(labels(engine.findObjectsOfType<ProbeVariant>()), (Labels{"v2", "v4"}));
+    EXPECT_EQ(labels(engine.findComponents(eng::typeOf<ProbeVariant>())), (Labels{"v2", "v4"}));
+    EXPECT_EQ(static_cast<ProbeComponent*>(engine.findComponent(eng::typeOf<ProbeComponent>()))->label, "p1");
+}
+
+// Whether an object is active in the hierarchy, the slow way.
+bool activeByWalk(const eng::SceneObject& object) {
+    for (const eng::SceneObject* o = &object; o; o = o->parent())
+        if (!o->activeSelf()) return false;
+    return true;
+}
+
+TEST_F(EngineTest, ActiveInHierarchyFollowsEverySwitchAndMove) {
+    eng::SceneObject& a = engine.createObject("A");
+    eng::SceneObject& b = engine.createObject("B", &a);
+    eng::SceneObject& c = engine.createObject("C", &b);
+    eng::SceneObject& d = engine.createObject("D", &c);
+    eng::SceneObject& e = engine.createObject("E");
+    eng::SceneObject* f = nullptr;
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"B off", [&] { b.setActive(false); }},
+        {"F made under the inactive B", [&] { probeOn<ProbeComponent>(*(f = &engine.createObject("F", &c)), "f"); }},
+        {"C moved under the active E", [&] { c.setParent(&e); }},
+        {"E off", [&] { e.setActive(false); }},
+        {"D moved to the roots", [&] { d.setParent(nullptr, false); }},
+        {"D moved under F, below the inactive E", [&] { d.setParent(f); }},
+        {"B on again", [&] { b.setActive(true); }},
+        {"C moved back under B", [&] { c.setParent(&b); }},
+        {"A off, C's own flag off, A on", [&] { a.setActive(false); c.setActive(false); a.setActive(true); }},
+        {"C on", [&] { c.setActive(true); }},
+    };
+    for (const auto& [name, step] : steps) {
+        step();
+        for (const eng::SceneObject* o : {&a, &b, &c, &d, &e, f}) {
+            if (!o) continue;
+            EXPECT_EQ(o->activeInHierarchy(), activeByWalk(*o)) << "after " << name << ": " << o->name();
+        }
+    }
+    // F's probe woke only when C came under the active E, and slept each time a parent went off.
+    EXPECT_EQ(of("f"), (std::vector<std::string>{"awake", "onEnable", "onDisable", "onEnable", "onDisable", "onEnable"}));
+}
+
+TEST_F(EngineTest, AnObjectSwitchedOffDuringAnActivationStaysOff) {
+    // The switch comes before or after its victim in the hierarchy.
+    for (const bool switchFirst : {true, false}) {
+        journal.clear();
+        eng::SceneObject& parent = engine.createObject("Parent");
+        parent.setActive(false);
+        eng::SceneObject* victim = nullptr;
+        eng::SceneObject* switcher = nullptr;
+        if (switchFirst) switcher = &engine.createObject("Switch", &parent);
+        victim = &engine.createObject("Victim", &parent);
+        if (!switchFirst) switcher = &engine.createObject("Switch", &parent);
+        eng::SceneObject& below = engine.createObject("Below", victim);
+        probeOn<ProbeComponent>(below, "below");
+        probeOn<ProbeComponent>(*switcher, "switch").hideOnEnable = victim;
+        parent.setActive(true);
+        EXPECT_FALSE(victim->activeInHierarchy());
+        EXPECT_FALSE(below.activeInHierarchy());
+        EXPECT_EQ(engine.findObjectsOfType<ProbeComponent>().size(), 1u);
+        const std::vector<std::string> seen = switchFirst ? std::vector<std::string>{}
+                                                          : std::vector<std::string>{"awake", "onEnable", "onDisable"};
+        EXPECT_EQ(of("below"), seen) << (switchFirst ? "switch first" : "victim first");
+        engine.destroy(parent);
+        engine.runFrame(0.02f);
+    }
+}
+
+TEST_F(EngineTest, APrefabSwitchedOffInTheSceneFileKeepsItsChildrenAsleep) {
+    // The instance's "active" is read after the prefab's children exist.
+    engine.loadSceneFile(fixtures + "inactive_prefab.json");
+    eng::SceneObject* inner = engine.findByPath("Off/Inner");
+    ASSERT_NE(inner, nullptr);
+    EXPECT_FALSE(inner->activeInHierarchy());
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(engine.findObjectOfType<ProbeComponent>(), nullptr);
+    engine.findByPath("Off")->setActive(true);
+    EXPECT_TRUE(inner->activeInHierarchy());
+    EXPECT_EQ(of("inner"), (std::vector<std::string>{"awake", "onEnable"}));
 }
 
 TEST_F(EngineTest, DestroyTakesEffectAtTheEndOfTheFrame) {
