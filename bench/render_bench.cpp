@@ -140,6 +140,7 @@ void frames(benchmark::State& state, SceneKind kind, int gameLevel, int level) {
     eng::sdl::WindowOptions options;
     options.vsync = false;
     options.openUrls = false;
+    options.readableFrames = false;  // the frames a player gets: drawn straight onto the window
     if (!window.open(options)) {
         state.SkipWithError("the window cannot open");
         return;

@@ -64,6 +64,8 @@ eng::sdl::WindowOptions windowOptions(const CommandLine& o) {
     w.fullscreen = o.fullscreen;
     w.frames = o.frames.value_or(-1);
     if (o.screenshot) w.screenshot = o.screenshot->string();
+    // Only a run that writes a picture pays for keeping its frames readable.
+    w.readableFrames = o.screenshot.has_value() || o.script.has_value();
     return w;
 }
 

@@ -62,7 +62,9 @@ bool GameWindow::open(const WindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the scene has its own depth buffer off screen
+    // With readable frames the scene has its own depth buffer off screen;
+    // without, the scene may draw straight onto the window.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, options.readableFrames ? 0 : 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(engine_.device().productName().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -82,6 +84,7 @@ bool GameWindow::open(const WindowOptions& options) {
     // Under Xvfb the swap interval cannot be set; that is harmless.
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
 
+    renderer_.setReadableFrames(options.readableFrames);
     std::string error;
     if (!renderer_.init(error)) {
         log.error("the renderer cannot start: " + error);
@@ -131,9 +134,7 @@ bool GameWindow::open(const WindowOptions& options) {
 
 int startQualityFor(const std::string& glRenderer) {
     // Software rasterisers draw every pixel on the CPU: Medium keeps them fluid.
-    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer", "swrast"})
-        if (glRenderer.find(software) != std::string::npos) return 2;
-    return kQualityLevelCount - 1;
+    return isSoftwareRasteriser(glRenderer) ? 2 : kQualityLevelCount - 1;
 }
 
 void GameWindow::close() {
@@ -270,7 +271,8 @@ bool GameWindow::screenshot(const std::string& file) {
     std::vector<std::uint8_t> rgba;
     int w = 0, h = 0;
     if (!renderer_.readPixels(rgba, w, h)) {
-        log.error("screenshot " + file + ": no frame has been drawn yet");
+        log.error("screenshot " + file + (renderer_.readableFrames() ? ": no frame has been drawn yet"
+                                                          : ": this window does not keep its frames for screenshots"));
         return false;
     }
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);

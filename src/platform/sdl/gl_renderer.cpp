@@ -108,8 +108,12 @@ uniform vec3 uFog;  // density, start, end
 uniform int uShadowSize;
 uniform sampler2D uShadowMap;
 
+// A value in 0..1 that looks random per point; products and fract only (a
+// sine costs a software rasteriser tens of instructions a pixel).
 float hash(vec2 p) {
-    return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
+    vec3 q = fract(vec3(p.xyx) * 0.1031);
+    q += dot(q, q.yzx + 33.33);
+    return fract((q.x + q.y) * q.z);
 }
 
 // 1 on a band of the given width round each whole number, soft over one pixel.
@@ -154,12 +158,29 @@ float patternMask(vec2 q) {
 #endif
 
 #if SHADOW_TAPS > 0
-// Shadow taps read whole texels (texelFetch), the cheapest lookup for a
-// software rasteriser; the filtering is done here, with bilinear weights.
+// Shadow taps read whole texels, the cheapest lookups for a software
+// rasteriser: texelFetch, or where the driver has it textureGather, which
+// reads the 2 x 2 texels below a point at once (the 4- and 9-tap filters
+// then take one and four reads instead of 4 and 16). The filtering is done
+// here, with bilinear weights, and the two ways give the same result.
 float shadowTap(ivec2 t, float z) {
     t = clamp(t, ivec2(0), ivec2(uShadowSize - 1));
     return texelFetch(uShadowMap, t, 0).r >= z ? 1.0 : 0.0;
 }
+
+#if SHADOW_TAPS >= 4
+// Lit (1) or not (0) for the texels i .. i + 1 as textureGather orders
+// them: (x, y + 1), (x + 1, y + 1), (x + 1, y), (x, y).
+vec4 shadowQuad(ivec2 i, float z) {
+#if GATHER
+    vec4 depth = textureGather(uShadowMap, (vec2(i) + 1.0) / float(uShadowSize));
+    return vec4(greaterThanEqual(depth, vec4(z)));
+#else
+    return vec4(shadowTap(i + ivec2(0, 1), z), shadowTap(i + ivec2(1, 1), z), shadowTap(i + ivec2(1, 0), z),
+                shadowTap(i, z));
+#endif
+}
+#endif
 
 float shadowAt(vec3 n, vec3 toSun) {
     vec3 c = vLight.xyz / vLight.w * 0.5 + 0.5;
@@ -172,18 +193,22 @@ float shadowAt(vec3 n, vec3 toSun) {
     vec2 f = p - floor(p);
 #endif
 #if SHADOW_TAPS >= 9
-    // A 3 x 3 texel box, bilinearly weighted at its rim: 4 x 4 fetches.
-    float wx[4] = float[4](1.0 - f.x, 1.0, 1.0, f.x);
-    float wy[4] = float[4](1.0 - f.y, 1.0, 1.0, f.y);
-    float lit = 0.0;
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x)
-            lit += wx[x] * wy[y] * shadowTap(i + ivec2(x - 1, y - 1), z);
+    // A 3 x 3 texel box, bilinearly weighted at its rim: the 4 x 4 texels
+    // from i - 1 to i + 2 as four quads, rows and columns weighted
+    // (1 - f, 1, 1, f).
+    vec4 lo = shadowQuad(i - 1, z), loRight = shadowQuad(i + ivec2(1, -1), z);
+    vec4 hi = shadowQuad(i + ivec2(-1, 1), z), hiRight = shadowQuad(i + 1, z);
+    // Each quad's texels (x, y + 1), (x + 1, y + 1), (x + 1, y), (x, y)
+    // with their column weights; rows then take theirs.
+    vec4 left = vec4(1.0 - f.x, 1.0, 1.0, 1.0 - f.x), right = vec4(1.0, f.x, f.x, 1.0);
+    vec4 lowRows = lo * left + loRight * right;    // rows i - 1 (w, z) and i (x, y)
+    vec4 highRows = hi * left + hiRight * right;   // rows i + 1 (w, z) and i + 2 (x, y)
+    float lit = (lowRows.w + lowRows.z) * (1.0 - f.y) + (lowRows.x + lowRows.y) +
+                (highRows.w + highRows.z) + (highRows.x + highRows.y) * f.y;
     lit /= 9.0;
 #elif SHADOW_TAPS >= 4
-    float a = shadowTap(i, z), b = shadowTap(i + ivec2(1, 0), z);
-    float d = shadowTap(i + ivec2(0, 1), z), e = shadowTap(i + ivec2(1, 1), z);
-    float lit = mix(mix(a, b, f.x), mix(d, e, f.x), f.y);
+    vec4 q = shadowQuad(i, z);
+    float lit = mix(mix(q.w, q.z, f.x), mix(q.x, q.y, f.x), f.y);
 #else
     float lit = shadowTap(ivec2(c.xy * size), z);
 #endif
@@ -267,49 +292,97 @@ constexpr const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
-// A full-screen triangle; the fragment finds its view ray from the inverse matrix.
+// A full-screen triangle. The view ray (far point minus near point) is an
+// affine function of the screen position for perspective and orthographic
+// cameras alike, so each corner's ray interpolates exactly and the fragment
+// only normalises it: a software rasteriser shades every sky pixel.
 constexpr const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+out vec3 vRay;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    vec4 a = uInverseViewProjection * vec4(p, -1.0, 1.0);
+    vec4 b = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vRay = b.xyz / b.w - a.xyz / a.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
+in vec3 vRay;
 out vec4 fragColor;
-uniform mat4 uInverseViewProjection;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 void main() {
-    vec4 a = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 ray = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 ray = normalize(vRay);
     float up = ray.y;
-    vec3 colour = up > 0.0 ? mix(uHorizon, uTop, pow(up, 0.55)) : mix(uHorizon, uHorizon * 0.8, clamp(-up * 4.0, 0.0, 1.0));
+    vec3 colour = up > 0.0 ? mix(uHorizon, uTop, sqrt(up)) : mix(uHorizon, uHorizon * 0.8, clamp(-up * 4.0, 0.0, 1.0));
+    // The disc and its glow without pow: s^900 is exp(900 ln s), and near the
+    // sun ln s is s - 1; the glow's s^12 is three products.
     float sun = max(dot(ray, -uSunDirection), 0.0);
-    colour += uSunColor * (pow(sun, 900.0) * 1.2 + pow(sun, 12.0) * 0.12);
+    float sun4 = sun * sun;
+    sun4 *= sun4;
+    colour += uSunColor * (exp(900.0 * (sun - 1.0)) * 1.2 + sun4 * sun4 * sun4 * 0.12);
     fragColor = vec4(colour, 1.0);
 }
 )";
 
-// The defines of a lit variant, for both of its programs.
-std::string litDefines(int variant) {
+// The full-screen triangle of the post passes, with texture coordinates.
+constexpr const char* kScreenVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Smooths the stair steps along edges in the finished picture: the contrast
+// of the four diagonal neighbours gives the edge's direction, and the pixel
+// is blended with samples along it, unless that leaves the local range
+// (which would blur a detail across the edge). One pass in place of
+// multisampling, which costs a software rasteriser the frame again per sample.
+constexpr const char* kEdgeFilterFragment = R"(#version 330 core
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uScene;
+uniform vec2 uTexel;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec3 centre = texture(uScene, vUv).rgb;
+    float nw = luma(textureOffset(uScene, vUv, ivec2(-1, 1)).rgb);
+    float ne = luma(textureOffset(uScene, vUv, ivec2(1, 1)).rgb);
+    float sw = luma(textureOffset(uScene, vUv, ivec2(-1, -1)).rgb);
+    float se = luma(textureOffset(uScene, vUv, ivec2(1, -1)).rgb);
+    float m = luma(centre);
+    float lo = min(m, min(min(nw, ne), min(sw, se)));
+    float hi = max(m, max(max(nw, ne), max(sw, se)));
+    vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * uTexel;
+    vec3 inner = 0.5 * (texture(uScene, vUv - dir / 6.0).rgb + texture(uScene, vUv + dir / 6.0).rgb);
+    vec3 outer = 0.5 * inner + 0.25 * (texture(uScene, vUv - dir * 0.5).rgb + texture(uScene, vUv + dir * 0.5).rgb);
+    float lOuter = luma(outer);
+    vec3 smoothed = lOuter < lo || lOuter > hi ? inner : outer;
+    // Flat areas keep their pixel: no blur where there is no edge.
+    fragColor = vec4(hi - lo < max(1.0 / 24.0, hi * 0.125) ? centre : smoothed, 1.0);
+}
+)";
+
+// The defines of a lit variant, for both of its programs; `gather`: the
+// driver has textureGather.
+std::string litDefines(int variant, bool gather) {
     const int taps[] = {0, 1, 4, 9};
     const int pattern = variant & 7;
     const bool local = (pattern >= 1 && pattern <= 5) || pattern == 7;
-    return "#version 330 core\n#define PATTERN " + std::to_string(pattern) + "\n#define LOCAL_SPACE " +
-           std::to_string(local ? 1 : 0) + "\n#define SHADOW_TAPS " + std::to_string(taps[(variant >> 3) & 3]) +
-           "\n#define FOG_MODE " + std::to_string((variant >> 5) & 3) + "\n#define SHINY " +
-           std::to_string((variant >> 7) & 1) + "\n";
+    return std::string("#version 330 core\n") + (gather ? "#extension GL_ARB_texture_gather : enable\n" : "") +
+           "#define GATHER " + (gather ? "1" : "0") + "\n#define PATTERN " + std::to_string(pattern) +
+           "\n#define LOCAL_SPACE " + std::to_string(local ? 1 : 0) + "\n#define SHADOW_TAPS " +
+           std::to_string(taps[(variant >> 3) & 3]) + "\n#define FOG_MODE " + std::to_string((variant >> 5) & 3) +
+           "\n#define SHINY " + std::to_string((variant >> 7) & 1) + "\n";
 }
-
-std::string litVertexSource(int variant) { return litDefines(variant) + kLitVertex; }
-std::string litSource(int variant) { return litDefines(variant) + kLitFragment; }
 
 Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
 
@@ -324,6 +397,17 @@ void copyColor(float* to, Color c) {
 
 // [SECTION] Set-up and targets
 
+namespace {
+// The bound texture as a pass target's: one level, edges clamped, the given filter.
+void setTargetSampling(GLint filter) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+}
+}  // namespace
+
 RenderQuality RenderQuality::of(const QualityLevel& level) {
     RenderQuality q;
     q.resolutionScale = level.resolutionScale;
@@ -335,12 +419,24 @@ RenderQuality RenderQuality::of(const QualityLevel& level) {
     return q;
 }
 
+void GlRenderer::setQuality(const RenderQuality& quality) {
+    quality_ = quality;
+    if (softwareRasteriser_ && quality_.msaaSamples > 1) {
+        quality_.msaaSamples = 1;
+        quality_.filterEdges = true;
+    }
+}
+
 bool GlRenderer::init(std::string& error) {
+    gather_ = epoxy_gl_version() >= 40 || epoxy_has_gl_extension("GL_ARB_texture_gather");
     auto plain = std::make_unique<GlProgram>();
-    if (!plain->load(litVertexSource(0), litSource(0), error)) return false;
+    if (!plain->load(litDefines(0, gather_) + kLitVertex, litDefines(0, gather_) + kLitFragment, error)) return false;
     litPrograms_[0] = std::move(plain);
     if (!depthProgram_.load(kDepthVertex, kDepthFragment, error)) return false;
     if (!skyProgram_.load(kSkyVertex, kSkyFragment, error)) return false;
+    if (!edgeFilterProgram_.load(kScreenVertex, kEdgeFilterFragment, error)) return false;
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    softwareRasteriser_ = name && isSoftwareRasteriser(name);
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     glGenBuffers(1, &instanceBuffer_);
     uploadMeshes();
@@ -354,6 +450,7 @@ void GlRenderer::shutdown() {
     litPrograms_.clear();
     depthProgram_.unload();
     skyProgram_.unload();
+    edgeFilterProgram_.unload();
     for (GpuMesh& m : meshes_) {
         if (m.vao) glDeleteVertexArrays(1, &m.vao);
         if (m.vbo) glDeleteBuffers(1, &m.vbo);
@@ -428,24 +525,38 @@ void GlRenderer::uploadMeshes() {
 
 void GlRenderer::freeTarget(Target& t) {
     if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
-    if (t.color) glDeleteRenderbuffers(1, &t.color);
+    if (t.color && t.colorIsTexture) glDeleteTextures(1, &t.color);
+    else if (t.color) glDeleteRenderbuffers(1, &t.color);
     if (t.depth) glDeleteRenderbuffers(1, &t.depth);
     t = {};
 }
 
-void GlRenderer::ensureTarget(Target& t, int width, int height, int samples, bool withDepth) {
-    if (t.fbo && t.width == width && t.height == height && t.samples == samples && (t.depth != 0) == withDepth) return;
+void GlRenderer::ensureTarget(Target& t, int width, int height, int samples, bool withDepth, bool colorTexture) {
+    colorTexture = colorTexture && samples == 1;
+    if (t.fbo && t.width == width && t.height == height && t.samples == samples && (t.depth != 0) == withDepth &&
+        t.colorIsTexture == colorTexture)
+        return;
     freeTarget(t);
     t.width = width;
     t.height = height;
     t.samples = samples;
+    t.colorIsTexture = colorTexture;
     glGenFramebuffers(1, &t.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-    glGenRenderbuffers(1, &t.color);
-    glBindRenderbuffer(GL_RENDERBUFFER, t.color);
-    if (samples > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-    else glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+    if (colorTexture) {
+        glGenTextures(1, &t.color);
+        glBindTexture(GL_TEXTURE_2D, t.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        setTargetSampling(GL_LINEAR);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    } else {
+        glGenRenderbuffers(1, &t.color);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+        if (samples > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        else glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+    }
     if (withDepth) {
         glGenRenderbuffers(1, &t.depth);
         glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
@@ -458,7 +569,7 @@ void GlRenderer::ensureTarget(Target& t, int width, int height, int samples, boo
     if (!complete && samples > 1) {
         // A driver that refuses this many samples still draws without them.
         maxSamples_ = 1;
-        ensureTarget(t, width, height, 1, withDepth);
+        ensureTarget(t, width, height, 1, withDepth, colorTexture);
     }
 }
 
@@ -476,11 +587,7 @@ void GlRenderer::ensureShadowMap(int size) {
     // sampler was tried in place of the hand-filtered taps: no gain that the
     // loaded machine could show, and grainier soft edges.)
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    setTargetSampling(GL_NEAREST);
     glGenFramebuffers(1, &shadowFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
@@ -498,14 +605,24 @@ void GlRenderer::beginFrame(int windowWidth, int windowHeight) {
     sceneHeight_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowHeight_) * scale)));
     // More samples than the driver has would leave the target incomplete: take what there is.
     const int samples = std::clamp(quality_.msaaSamples, 1, std::max(1, maxSamples_));
-    // At full scale without multisampling the scene draws straight into the overlay target.
-    const bool direct = samples == 1 && sceneWidth_ == windowWidth_ && sceneHeight_ == windowHeight_;
-    ensureTarget(overlay_, windowWidth_, windowHeight_, 1, direct);
+    // At full scale without multisampling or the edge filter the scene draws
+    // straight into the overlay target.
+    const bool direct =
+        !quality_.filterEdges && samples == 1 && sceneWidth_ == windowWidth_ && sceneHeight_ == windowHeight_;
+    if (readableFrames_) {
+        ensureTarget(overlay_, windowWidth_, windowHeight_, 1, direct);
+    } else {
+        // The window itself is the overlay target: no copy at present, which
+        // on a software rasteriser costs as much as a tenth of the frame.
+        freeTarget(overlay_);
+        overlay_.width = windowWidth_;
+        overlay_.height = windowHeight_;
+    }
     if (direct) {
         freeTarget(scene_);
         freeTarget(resolve_);
     } else {
-        ensureTarget(scene_, sceneWidth_, sceneHeight_, samples, true);
+        ensureTarget(scene_, sceneWidth_, sceneHeight_, samples, true, quality_.filterEdges);
         const bool needsResolve = samples > 1 && (sceneWidth_ != windowWidth_ || sceneHeight_ != windowHeight_);
         if (needsResolve) ensureTarget(resolve_, sceneWidth_, sceneHeight_, 1, false);
         else freeTarget(resolve_);
@@ -561,15 +678,27 @@ void GlRenderer::buildRuns(const RenderList& list, const Frustum* cull, const Ve
     // Past this distance (and in the shadow map) the car parts take their far
     // cut, and rims, a few pixels inside their tyres, are left out.
     constexpr float kFarCut = 16.0f;
+    // The round shapes take theirs past this many times their radius, where
+    // they span a few dozen pixels.
+    constexpr float kFarRadii = 40.0f;
     meshOf_.resize(items.size());
     std::size_t kept = 0;
     for (std::uint32_t i : order_) {
         const DrawItem& it = items[i];
         const int shape = static_cast<int>(it.shape);
         bool far = shadowPass || lowDetail;
-        if (!far && shape >= static_cast<int>(MeshPrimitive::CarCompact)) {
+        if (!far) {
             const Vec3 d = Vec3(it.world[3]) - *eye;
-            far = glm::dot(d, d) > kFarCut * kFarCut;
+            float reach = kFarCut;
+            if (shape < static_cast<int>(MeshPrimitive::CarCompact)) {
+                const MeshData& mesh = meshData(it.shape);
+                const Vec3 extent = mesh.boundsMax - mesh.boundsMin;
+                const float radius = 0.5f * std::max({glm::length(Vec3(it.world[0])) * extent.x,
+                                                      glm::length(Vec3(it.world[1])) * extent.y,
+                                                      glm::length(Vec3(it.world[2])) * extent.z});
+                reach = kFarRadii * radius;
+            }
+            far = glm::dot(d, d) > reach * reach;
         }
         if (far && it.shape == MeshPrimitive::Rim) continue;
         const bool hasFar = meshes_[static_cast<std::size_t>(shape + kMeshPrimitiveCount)].vao != 0;
@@ -662,7 +791,8 @@ GlProgram& GlRenderer::litProgram(int variant) {
     if (it == litPrograms_.end()) {
         auto program = std::make_unique<GlProgram>();
         std::string error;
-        if (!program->load(litVertexSource(variant), litSource(variant), error)) {
+        const std::string defines = litDefines(variant, gather_);
+        if (!program->load(defines + kLitVertex, defines + kLitFragment, error)) {
             errors_.push_back("shader variant " + std::to_string(variant) + ": " + error);
             program.reset();
         }
@@ -924,8 +1054,10 @@ void GlRenderer::drawScene(const RenderList& list) {
     }
     endCameraPasses();
 
-    // Down-sample or resolve onto the window-sized target.
-    if (scene_.fbo) {
+    // Down-sample, resolve or filter onto the window-sized target.
+    if (quality_.filterEdges) {
+        filterEdges();
+    } else if (scene_.fbo) {
         GLuint from = scene_.fbo;
         if (resolve_.fbo) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
@@ -955,6 +1087,28 @@ void GlRenderer::drawScene(const RenderList& list) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void GlRenderer::filterEdges() {
+    glBindFramebuffer(GL_FRAMEBUFFER, overlay_.fbo);
+    glViewport(0, 0, windowWidth_, windowHeight_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    edgeFilterProgram_.use();
+    edgeFilterProgram_.set("uScene", 0);
+    edgeFilterProgram_.set("uTexel", Vec2(1.0f / static_cast<float>(sceneWidth_), 1.0f / static_cast<float>(sceneHeight_)));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, scene_.color);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+bool isSoftwareRasteriser(const std::string& glRenderer) {
+    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer", "swrast"})
+        if (glRenderer.find(software) != std::string::npos) return true;
+    return false;
+}
+
 // [SECTION] Presenting and reading back
 
 void GlRenderer::bindOverlayTarget() {
@@ -963,10 +1117,12 @@ void GlRenderer::bindOverlayTarget() {
 }
 
 void GlRenderer::present() {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, overlay_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, windowWidth_, windowHeight_, 0, 0, windowWidth_, windowHeight_, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+    if (overlay_.fbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, overlay_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, windowWidth_, windowHeight_, 0, 0, windowWidth_, windowHeight_, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     presented_ = true;
 }

@@ -5,8 +5,11 @@
 // A frame: beginFrame (sizes the targets) -> drawScene (every camera in
 // depth order into the scene target, at the quality's resolution scale and
 // sample count) -> bindOverlayTarget (the window-sized target the overlay
-// draws into) -> present (onto the window). readPixels reads the last
-// presented picture at any time, so a screenshot between frames works.
+// draws into) -> present (onto the window). With readable frames on (the
+// default) the overlay target is a framebuffer of its own that present
+// copies onto the window, and readPixels reads the last presented picture
+// at any time, so a screenshot between frames works. Off, everything draws
+// straight onto the window and readPixels has nothing to read.
 //
 // Supports: box, sphere, cylinder, plane, cone, torus, capsule and quad
 // meshes; linear, exponential and squared-exponential fog; sky, solid and
@@ -40,6 +43,7 @@ namespace eng::sdl {
 struct RenderQuality {
     float resolutionScale = 1;  // the 3D scene renders at this fraction of the window, then scales up
     int msaaSamples = 1;        // multisample anti-aliasing; 1 is off
+    bool filterEdges = false;   // smooth edges in the finished picture instead (software rasterisers)
     int shadowMapSize = 0;      // texels a side; 0 is no shadows
     float shadowDistance = 0;   // how far ahead of the main camera shadows reach
     int shadowTaps = 1;         // filtering: 1 texel, 2 x 2 bilinear, or a 3 x 3 box (9)
@@ -55,12 +59,21 @@ struct RenderStats {  // what the last frame cost, for the statistics panel and 
     long shadowTriangles = 0;  // triangles drawn into the shadow map
 };
 
+// The GL_RENDERER text names a rasteriser that draws on the CPU (llvmpipe, ...).
+bool isSoftwareRasteriser(const std::string& glRenderer);
+
 class GlRenderer {  // draws a RenderList with OpenGL (see above)
 public:
     bool init(std::string& error);           // needs a current GL 3.3 core context
     void shutdown();                         // frees GL objects; call while the context lives
-    void setQuality(const RenderQuality& quality) { quality_ = quality; }
+    // A software rasteriser pays the whole frame again per sample: there the
+    // edge filter takes multisampling's place (see quality()).
+    void setQuality(const RenderQuality& quality);
     const RenderQuality& quality() const { return quality_; }
+    // Keep each shown frame readable (screenshots) at the cost of one
+    // window-sized copy a frame; takes effect at the next beginFrame.
+    void setReadableFrames(bool on) { readableFrames_ = on; }
+    bool readableFrames() const { return readableFrames_; }  // see setReadableFrames()
 
     void beginFrame(int windowWidth, int windowHeight);  // sizes the targets for the window and quality
     // Clears to the sky when there is no camera. A camera drawn only every few
@@ -68,8 +81,9 @@ public:
     // after the cameras drawn every frame (it is meant for the top one: a map).
     void drawScene(const RenderList& list);
     void bindOverlayTarget();                // binds the window-sized target, viewport set
-    void present();                          // copies the overlay target onto the window
-    // The last presented picture, rows top first, RGBA. False before any frame.
+    void present();                          // copies the overlay target onto the window (readable frames)
+    // The last presented picture, rows top first, RGBA. False before any
+    // frame and when frames are not kept readable.
     bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
     const RenderStats& stats() const { return stats_; }
     std::vector<std::string> takeErrors();   // shader variants that failed to build since the last call
@@ -95,7 +109,7 @@ private:
     struct Target {  // a framebuffer with its colour and depth storage
         GLuint fbo = 0, color = 0, depth = 0;
         int width = 0, height = 0, samples = 0;
-        bool colorIsTexture = false;
+        bool colorIsTexture = false;  // colour is a texture (a later pass reads it), not a renderbuffer
     };
     struct Run {  // consecutive instances drawn with one call
         int mesh;          // index into meshes_: a shape, or kMeshPrimitiveCount + a shape for its far cut
@@ -118,7 +132,9 @@ private:
     };
 
     void uploadMeshes();  // every primitive and its far cut, once at init
-    void ensureTarget(Target& t, int width, int height, int samples, bool withDepth);  // (re)makes it only when its size or samples change
+    // (Re)makes it only when its size, samples or kind change; a colour texture
+    // (single-sampled only) can be read by a later pass.
+    void ensureTarget(Target& t, int width, int height, int samples, bool withDepth, bool colorTexture = false);
     void freeTarget(Target& t);  // deletes its GL objects; an empty target is fine
     void ensureShadowMap(int size);  // (re)makes the depth texture only when the size changes
     // The items inside `cull` as runs of one mesh and look. With an eye (a
@@ -133,12 +149,13 @@ private:
     void renderCamera(const RenderList& list, const CameraDesc& camera, const PixelRect& viewport);
     void drawCachedView(const RenderList& list, const CameraDesc& camera);
     void drawSky(const Mat4& viewProjection, const SceneLight& light);  // one full-screen triangle at the far plane
+    void filterEdges();  // the scene texture onto the overlay target through the edge filter
 
     RenderQuality quality_;  // see setQuality()
     // A software rasteriser runs both sides of every branch, so each
     // combination of pattern, shadow filter, fog and shine is its own program.
     std::map<int, std::unique_ptr<GlProgram>> litPrograms_;
-    GlProgram depthProgram_, skyProgram_;  // the shadow pass's and the sky's
+    GlProgram depthProgram_, skyProgram_, edgeFilterProgram_;  // the shadow pass's, the sky's, the edge filter's
     PassUniforms pass_;  // of the camera pass being drawn
     std::vector<std::string> errors_;  // see takeErrors()
     std::array<GpuMesh, 2 * kMeshPrimitiveCount> meshes_{};  // every shape, then the far cuts of those that have one
@@ -158,9 +175,12 @@ private:
     std::uint64_t frame_ = 0;
     bool viewMirrored_ = false;   // the camera being drawn is a mirror
     GLint maxSamples_ = 1;  // the driver's MSAA limit
+    bool softwareRasteriser_ = false;  // GL_RENDERER names one: see isSoftwareRasteriser()
+    bool gather_ = false;  // the driver has textureGather: the shadow filters read 2 x 2 texels at once
     int windowWidth_ = 0, windowHeight_ = 0;  // from beginFrame
     int sceneWidth_ = 0, sceneHeight_ = 0;  // the window size times the resolution scale
     bool presented_ = false;  // a frame reached the window: readPixels has something to read
+    bool readableFrames_ = true;  // see setReadableFrames(); off, overlay_ is the window (framebuffer 0)
     std::vector<Instance> instances_;  // this pass's instances, in run order
     std::vector<std::uint32_t> order_;  // item indices of this pass, culled and sorted into runs
     std::vector<int> meshOf_;                // per item of the list: the mesh this pass draws it with

@@ -75,20 +75,25 @@ SurfacePoint spherePoint(float u, float v, float radius, float yOffset) {
     return {n * radius + Vec3{0, yOffset, 0}, n};
 }
 
-void addCapsule(MeshData& mesh) {
+void addCapsule(MeshData& mesh, int segments) {
     constexpr float radius = 0.5f, halfStraight = 0.5f;
-    addGrid(mesh, 24, 8, [&](float u, float v) { return spherePoint(u, 0.5f * v, radius, -halfStraight); });
-    addGrid(mesh, 24, 1, [&](float u, float v) {
+    const int capRows = segments / 3;
+    addGrid(mesh, segments, capRows, [&](float u, float v) { return spherePoint(u, 0.5f * v, radius, -halfStraight); });
+    addGrid(mesh, segments, 1, [&](float u, float v) {
         const float a = 2 * kPi * u;
         const Vec3 n{std::cos(a), 0, std::sin(a)};
         return SurfacePoint{n * radius + Vec3{0, -halfStraight + 2 * halfStraight * v, 0}, n};
     });
-    addGrid(mesh, 24, 8, [&](float u, float v) { return spherePoint(u, 0.5f + 0.5f * v, radius, halfStraight); });
+    addGrid(mesh, segments, capRows,
+            [&](float u, float v) { return spherePoint(u, 0.5f + 0.5f * v, radius, halfStraight); });
 }
 
-void addTorus(MeshData& mesh) {
+void addTorus(MeshData& mesh, int segments) {
     constexpr float ring = 0.5f, tube = 0.15f;
-    addGrid(mesh, 32, 12, [&](float u, float v) {
+    // Steps round the tube in fours, so that its top, bottom and both sides
+    // are vertices: the mesh fills its bounds at every cut.
+    const int tubeSteps = std::max(4, (segments / 2 + 3) / 4 * 4);
+    addGrid(mesh, segments * 4 / 3, tubeSteps, [&](float u, float v) {
         const float a = 2 * kPi * u, b = 2 * kPi * v;
         const Vec3 out{std::cos(a), 0, std::sin(a)};
         const Vec3 n = out * std::cos(b) + Vec3{0, std::sin(b), 0};
@@ -119,43 +124,60 @@ void finishMesh(MeshData& mesh) {
 
 }  // namespace
 
-MeshData buildMesh(MeshPrimitive shape) {
-    MeshData mesh;
+namespace {
+
+// The round shapes cut into `segments` steps around; the far cuts take half.
+bool addRoundShape(MeshData& mesh, MeshPrimitive shape, int segments) {
     switch (shape) {
-    case MeshPrimitive::Box:
-        addBox(mesh);
-        break;
     case MeshPrimitive::Sphere:
-        addGrid(mesh, 24, 16, [](float u, float v) { return spherePoint(u, v, 0.5f, 0); });
-        break;
+        addGrid(mesh, segments, segments * 2 / 3, [](float u, float v) { return spherePoint(u, v, 0.5f, 0); });
+        return true;
     case MeshPrimitive::Cylinder:
-        addGrid(mesh, 24, 1, [](float u, float v) {
+        addGrid(mesh, segments, 1, [](float u, float v) {
             const float a = 2 * kPi * u;
             const Vec3 n{std::cos(a), 0, std::sin(a)};
             return SurfacePoint{n * 0.5f + Vec3{0, -1 + 2 * v, 0}, n};
         });
-        addDisc(mesh, 1, 0.5f, 1, 24);
-        addDisc(mesh, -1, 0.5f, -1, 24);
-        break;
-    case MeshPrimitive::Plane:
-        addGrid(mesh, 10, 10, [](float u, float v) { return SurfacePoint{{-5 + 10 * u, 0, -5 + 10 * v}, {0, 1, 0}}; });
-        break;
-    case MeshPrimitive::Cone: {
+        addDisc(mesh, 1, 0.5f, 1, segments);
+        addDisc(mesh, -1, 0.5f, -1, segments);
+        return true;
+    case MeshPrimitive::Cone:
         // The side's normal leans up by the slope: radius 0.5 over height 1.
-        addGrid(mesh, 24, 1, [](float u, float v) {
+        addGrid(mesh, segments, 1, [](float u, float v) {
             const float a = 2 * kPi * u;
             const Vec3 out{std::cos(a), 0, std::sin(a)};
             const float r = 0.5f * (1 - v);
             return SurfacePoint{out * r + Vec3{0, -0.5f + v, 0}, out + Vec3{0, 0.5f, 0}};
         });
-        addDisc(mesh, -0.5f, 0.5f, -1, 24);
-        break;
-    }
+        addDisc(mesh, -0.5f, 0.5f, -1, segments);
+        return true;
     case MeshPrimitive::Torus:
-        addTorus(mesh);
-        break;
+        addTorus(mesh, segments);
+        return true;
     case MeshPrimitive::Capsule:
-        addCapsule(mesh);
+        addCapsule(mesh, segments);
+        return true;
+    default:
+        return false;
+    }
+}
+
+constexpr int kRoundSegments = 24;  // near cut of the round shapes
+
+}  // namespace
+
+MeshData buildMesh(MeshPrimitive shape) {
+    MeshData mesh;
+    if (addRoundShape(mesh, shape, kRoundSegments)) {
+        finishMesh(mesh);
+        return mesh;
+    }
+    switch (shape) {
+    case MeshPrimitive::Box:
+        addBox(mesh);
+        break;
+    case MeshPrimitive::Plane:
+        addGrid(mesh, 10, 10, [](float u, float v) { return SurfacePoint{{-5 + 10 * u, 0, -5 + 10 * v}, {0, 1, 0}}; });
         break;
     case MeshPrimitive::Quad: {
         // Seen from a camera looking along +z, like a sprite.
@@ -185,10 +207,13 @@ MeshData buildMesh(MeshPrimitive shape) {
 MeshData buildFarMesh(MeshPrimitive shape) {
     MeshData mesh;
     const int car = static_cast<int>(shape) - static_cast<int>(MeshPrimitive::CarCompact);
-    if (shape == MeshPrimitive::Tyre) mesh = buildTyre(CarDetail::Far);
-    else if (car >= 0 && car < 2 * kCarStyleCount) {
+    if (shape == MeshPrimitive::Tyre) {
+        mesh = buildTyre(CarDetail::Far);
+    } else if (car >= 0 && car < 2 * kCarStyleCount) {
         const auto style = static_cast<CarStyle>(car % kCarStyleCount);
         mesh = car < kCarStyleCount ? buildCarBody(style, CarDetail::Far) : buildCarGlass(style, CarDetail::Far);
+    } else {
+        addRoundShape(mesh, shape, kRoundSegments / 2);
     }
     if (!mesh.vertices.empty()) finishMesh(mesh);
     return mesh;

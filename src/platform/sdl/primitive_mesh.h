@@ -31,7 +31,8 @@ struct MeshData {
 
 MeshData buildMesh(MeshPrimitive shape);  // the shape at its standard size
 // A coarser cut of the shape for things far from the camera and for shadow
-// maps; empty when the shape has none (the car parts have one).
+// maps; empty when the shape has none (the round shapes and the car parts
+// have one).
 MeshData buildFarMesh(MeshPrimitive shape);
 
 }  // namespace eng::sdl

@@ -29,6 +29,9 @@ struct WindowOptions {
     std::string screenshot;     // write a PNG of the last frame here, when not empty
     float fixedDeltaTime = 0;   // > 0: every frame advances the game by this much (tests); 0 measures the frame
     bool openUrls = true;       // false: the device logs addresses instead of opening a browser (tests)
+    // Keep every shown frame readable for screenshots: one window-sized copy a
+    // frame. Off (a player's run), the frame draws straight onto the window.
+    bool readableFrames = true;
 };
 
 bool displayAvailable();        // an X11 or Wayland display can be opened

@@ -2,6 +2,7 @@
 // surfaces, and triangles that face outward (the renderer culls back faces).
 #include <cmath>
 #include <map>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -19,17 +20,32 @@ constexpr MeshPrimitive kAll[] = {MeshPrimitive::Box,    MeshPrimitive::Sphere, 
                                   MeshPrimitive::Plane,  MeshPrimitive::Cone,   MeshPrimitive::Torus,
                                   MeshPrimitive::Capsule, MeshPrimitive::Quad};
 
+// A shape's cuts: the near one, and the far one when it has one.
+std::vector<eng::sdl::MeshData> cutsOf(MeshPrimitive shape) {
+    std::vector<eng::sdl::MeshData> cuts{eng::sdl::buildMesh(shape)};
+    if (eng::sdl::MeshData far = eng::sdl::buildFarMesh(shape); !far.vertices.empty()) cuts.push_back(std::move(far));
+    return cuts;
+}
+
 TEST(PrimitiveMesh, BoundsMatchTheEnginesPrimitiveBounds) {
     for (MeshPrimitive shape : kAll) {
         SCOPED_TRACE(eng::meshPrimitiveName(shape));
-        const eng::sdl::MeshData mesh = eng::sdl::buildMesh(shape);
-        const eng::Bounds expected = eng::primitiveBounds(shape);
-        for (int axis = 0; axis < 3; ++axis) {
-            EXPECT_NEAR(mesh.boundsMin[axis], expected.min[axis], 1e-4f);
-            EXPECT_NEAR(mesh.boundsMax[axis], expected.max[axis], 1e-4f);
+        const auto cuts = cutsOf(shape);
+        for (const eng::sdl::MeshData& mesh : cuts) {
+            const eng::Bounds expected = eng::primitiveBounds(shape);
+            for (int axis = 0; axis < 3; ++axis) {
+                EXPECT_NEAR(mesh.boundsMin[axis], expected.min[axis], 1e-4f);
+                EXPECT_NEAR(mesh.boundsMax[axis], expected.max[axis], 1e-4f);
+            }
+            EXPECT_EQ(mesh.indices.size() % 3, 0u);
+            for (auto i : mesh.indices) ASSERT_LT(i, mesh.vertices.size());
         }
-        EXPECT_EQ(mesh.indices.size() % 3, 0u);
-        for (auto i : mesh.indices) ASSERT_LT(i, mesh.vertices.size());
+        // The round shapes have a far cut, and it is what makes it worth having: half the triangles or fewer.
+        const bool round = shape != MeshPrimitive::Box && shape != MeshPrimitive::Plane && shape != MeshPrimitive::Quad;
+        ASSERT_EQ(cuts.size(), round ? 2u : 1u);
+        if (round) {
+            EXPECT_LE(cuts[1].indices.size() * 2, cuts[0].indices.size());
+        }
     }
 }
 
@@ -39,37 +55,38 @@ TEST(PrimitiveMesh, BoundsMatchTheEnginesPrimitiveBounds) {
 TEST(PrimitiveMesh, SolidsAreClosedAndWoundOutward) {
     const MeshPrimitive solids[] = {MeshPrimitive::Box,  MeshPrimitive::Sphere, MeshPrimitive::Cylinder,
                                     MeshPrimitive::Cone, MeshPrimitive::Torus,  MeshPrimitive::Capsule};
-    for (MeshPrimitive shape : solids) {
-        SCOPED_TRACE(eng::meshPrimitiveName(shape));
-        const eng::sdl::MeshData mesh = eng::sdl::buildMesh(shape);
-        auto key = [](Vec3 p) {
-            return std::make_tuple(std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f));
-        };
-        using Key = decltype(key(Vec3{}));
-        std::map<std::pair<Key, Key>, int> edges;
-        for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
-            const Vec3 a = mesh.vertices[mesh.indices[t]].position;
-            const Vec3 b = mesh.vertices[mesh.indices[t + 1]].position;
-            const Vec3 c = mesh.vertices[mesh.indices[t + 2]].position;
-            const Vec3 face = glm::cross(b - a, c - a);
-            if (glm::length(face) < 1e-7f) continue;  // the poles' collapsed triangles
-            const Vec3 centroid = (a + b + c) / 3.0f;
-            // Outward: away from the centre, or for the torus from the ring inside the tube.
-            Vec3 inside{0, 0, 0};
-            if (shape == MeshPrimitive::Torus) inside = glm::normalize(Vec3(centroid.x, 0, centroid.z)) * 0.5f;
-            EXPECT_GT(glm::dot(face, centroid - inside), 0.0f) << "triangle " << t / 3 << " faces inward";
-            const Key ka = key(a), kb = key(b), kc = key(c);
-            ++edges[{ka, kb}];
-            ++edges[{kb, kc}];
-            ++edges[{kc, ka}];
+    for (MeshPrimitive shape : solids)
+        for (const eng::sdl::MeshData& mesh : cutsOf(shape)) {
+            const bool far = mesh.indices.size() < eng::sdl::buildMesh(shape).indices.size();
+            SCOPED_TRACE(std::string(eng::meshPrimitiveName(shape)) + (far ? ", far cut" : ""));
+            auto key = [](Vec3 p) {
+                return std::make_tuple(std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f));
+            };
+            using Key = decltype(key(Vec3{}));
+            std::map<std::pair<Key, Key>, int> edges;
+            for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
+                const Vec3 a = mesh.vertices[mesh.indices[t]].position;
+                const Vec3 b = mesh.vertices[mesh.indices[t + 1]].position;
+                const Vec3 c = mesh.vertices[mesh.indices[t + 2]].position;
+                const Vec3 face = glm::cross(b - a, c - a);
+                if (glm::length(face) < 1e-7f) continue;  // the poles' collapsed triangles
+                const Vec3 centroid = (a + b + c) / 3.0f;
+                // Outward: away from the centre, or for the torus from the ring inside the tube.
+                Vec3 inside{0, 0, 0};
+                if (shape == MeshPrimitive::Torus) inside = glm::normalize(Vec3(centroid.x, 0, centroid.z)) * 0.5f;
+                EXPECT_GT(glm::dot(face, centroid - inside), 0.0f) << "triangle " << t / 3 << " faces inward";
+                const Key ka = key(a), kb = key(b), kc = key(c);
+                ++edges[{ka, kb}];
+                ++edges[{kb, kc}];
+                ++edges[{kc, ka}];
+            }
+            int open = 0;
+            for (const auto& [edge, count] : edges) {
+                auto twin = edges.find({edge.second, edge.first});
+                if (twin == edges.end() || twin->second != count) ++open;
+            }
+            EXPECT_EQ(open, 0);
         }
-        int open = 0;
-        for (const auto& [edge, count] : edges) {
-            auto twin = edges.find({edge.second, edge.first});
-            if (twin == edges.end() || twin->second != count) ++open;
-        }
-        EXPECT_EQ(open, 0);
-    }
 }
 
 TEST(PrimitiveMesh, FlatShapesFaceTheirSide) {

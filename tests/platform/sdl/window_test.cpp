@@ -300,7 +300,11 @@ TEST_F(Windowed, EveryQualityLevelDrawsWithItsSettings) {
         const eng::QualityLevel& q = eng::kQualityLevels[static_cast<std::size_t>(level)];
         EXPECT_FLOAT_EQ(window.quality().resolutionScale, q.resolutionScale);
         EXPECT_EQ(window.quality().shadowMapSize, q.shadows ? q.shadowMapSize : 0);
-        EXPECT_EQ(window.quality().msaaSamples, std::max(1, q.antiAliasing));
+        // A software rasteriser (llvmpipe under Xvfb) filters edges in place of multisampling.
+        const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const bool software = name && eng::sdl::isSoftwareRasteriser(name);
+        EXPECT_EQ(window.quality().msaaSamples, software ? 1 : std::max(1, q.antiAliasing));
+        EXPECT_EQ(window.quality().filterEdges, software && q.antiAliasing > 1);
         ASSERT_TRUE(window.screenshot(shot));
         Picture pic;
         ASSERT_TRUE(pic.load(shot));
