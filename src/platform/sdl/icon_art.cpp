@@ -155,6 +155,26 @@ std::vector<std::uint8_t> drawIcon(Icon icon, int size) {
     return rgba;
 }
 
+std::vector<std::vector<std::uint8_t>> mipLevels(std::vector<std::uint8_t> rgba, int size) {
+    std::vector<std::vector<std::uint8_t>> levels;
+    levels.push_back(std::move(rgba));
+    for (int from = size; from > 1; from /= 2) {
+        const std::vector<std::uint8_t>& big = levels.back();
+        const int to = from / 2;
+        std::vector<std::uint8_t> small(static_cast<std::size_t>(to) * static_cast<std::size_t>(to) * 4);
+        auto at = [from](int x, int y, int c) { return static_cast<std::size_t>((y * from + x) * 4 + c); };
+        for (int y = 0; y < to; ++y)
+            for (int x = 0; x < to; ++x)
+                for (int c = 0; c < 4; ++c) {
+                    const int sum = big[at(2 * x, 2 * y, c)] + big[at(2 * x + 1, 2 * y, c)] + big[at(2 * x, 2 * y + 1, c)] +
+                                    big[at(2 * x + 1, 2 * y + 1, c)];
+                    small[static_cast<std::size_t>((y * to + x) * 4 + c)] = static_cast<std::uint8_t>((sum + 2) / 4);
+                }
+        levels.push_back(std::move(small));
+    }
+    return levels;
+}
+
 std::optional<Icon> iconNamed(std::string_view name) {
     for (int i = 0; i < kIconCount; ++i)
         if (name == iconName(static_cast<Icon>(i))) return static_cast<Icon>(i);

@@ -17,6 +17,12 @@ inline constexpr int kIconCount = 12;  // Icon's count: grows with the enum, as 
 
 // Square RGBA pixels, rows top first, straight (not premultiplied) alpha.
 std::vector<std::uint8_t> drawIcon(Icon icon, int size);
+// The mip chain of a square RGBA image (a power-of-two size): the image
+// itself, then each level half the last (each pixel the rounded mean of
+// four) down to 1x1. Made here rather than by glGenerateMipmap, which a
+// software GL driver answers by compiling a blit shader (about a quarter
+// of a second at start-up).
+std::vector<std::vector<std::uint8_t>> mipLevels(std::vector<std::uint8_t> rgba, int size);
 // The icon a scene names in an Image's "sprite", a TouchControl's
 // "texture" or an overlay texture: exactly one of the declared names
 // ("heart", "star", "lock", "gear", "steering_wheel", "circle", "ring",

@@ -22,13 +22,17 @@ constexpr int kIconSize = 128;
 constexpr const char* kFallbackRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kFallbackBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-ImTextureID uploadTexture(const std::uint8_t* rgba, int size) {
+ImTextureID uploadTexture(std::vector<std::uint8_t> rgba, int size) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    int level = 0;
+    for (const std::vector<std::uint8_t>& pixels : mipLevels(std::move(rgba), size)) {
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        ++level;
+        size = std::max(1, size / 2);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -57,11 +61,9 @@ UiPainter::UiPainter(Resources& resources, Log& log) : resources_(resources), lo
 
 bool UiPainter::createTextures() {
     for (int i = 0; i < kIconCount; ++i) {
-        const auto pixels = drawIcon(static_cast<Icon>(i), kIconSize);
-        icons_[static_cast<std::size_t>(i)] = uploadTexture(pixels.data(), kIconSize);
+        icons_[static_cast<std::size_t>(i)] = uploadTexture(drawIcon(static_cast<Icon>(i), kIconSize), kIconSize);
     }
-    const std::vector<std::uint8_t> white(4 * 4 * 4, 255);
-    whiteTexture_ = uploadTexture(white.data(), 4);
+    whiteTexture_ = uploadTexture(std::vector<std::uint8_t>(4 * 4 * 4, 255), 4);
     if (glGetError() != GL_NO_ERROR) {
         log_.error("icon textures could not be made; widgets draw as plain boxes");
         return false;

@@ -3,7 +3,9 @@
 // amount says, text sits where its alignment says, icons are what their
 // names say, and the overlay's buttons answer like the headless overlay's.
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -206,6 +208,28 @@ TEST(IconArt, EveryIconIsAShapeOnClearGround) {
         EXPECT_LT(opaque, size * size) << "nothing left clear";
         EXPECT_EQ(px[3], 0) << "the corner is not clear";
     }
+}
+
+TEST(IconArt, MipLevelsHalveToOnePixelAveragingFour) {
+    // A 4x4 image: the left half opaque white, the right half clear; one
+    // pixel of the clear half lit red so rounding shows.
+    std::vector<std::uint8_t> image(4 * 4 * 4, 0);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 2; ++x)
+            for (int c = 0; c < 4; ++c) image[static_cast<std::size_t>((y * 4 + x) * 4 + c)] = 255;
+    image[(0 * 4 + 3) * 4] = 3;  // red 3 at (3, 0)
+    const auto levels = eng::sdl::mipLevels(image, 4);
+    ASSERT_EQ(levels.size(), 3u);
+    EXPECT_EQ(levels[0], image);
+    ASSERT_EQ(levels[1].size(), 2u * 2 * 4);
+    ASSERT_EQ(levels[2].size(), 4u);
+    const std::uint8_t left[] = {255, 255, 255, 255}, right[] = {1, 0, 0, 0};  // (3 + 2) / 4 rounds to 1
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(levels[1][static_cast<std::size_t>(c)], left[c]);
+        EXPECT_EQ(levels[1][static_cast<std::size_t>(4 + c)], right[c]);
+        EXPECT_EQ(levels[2][static_cast<std::size_t>(c)], (left[c] + right[c] + 1) / 2);
+    }
+    EXPECT_EQ(eng::sdl::mipLevels({9, 8, 7, 6}, 1).size(), 1u);
 }
 
 TEST(IconArt, OnlyTheDeclaredNamesNameIcons) {
