@@ -30,10 +30,6 @@ private:
     SDL_AudioDeviceID device_;
 };
 
-template <class System>
-void addGameSounds(System& system) {
-    for (AudioClip& clip : synthesiseGameSounds()) system.registerClip(std::move(clip));
-}
 
 }  // namespace
 
@@ -55,7 +51,6 @@ std::unique_ptr<AudioSystem> SdlAudio::open(Log& log) {
         audio->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
         if (audio->device_ != 0) {
             audio->rate_ = have.freq;
-            addGameSounds(*audio);
             SDL_PauseAudioDevice(audio->device_, 0);
             return audio;
         }
@@ -63,15 +58,15 @@ std::unique_ptr<AudioSystem> SdlAudio::open(Log& log) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     log.warning("no audio device (" + why + "): the game runs silent");
+    // Silent, but with the sounds' true lengths.
     auto silent = std::make_unique<SilentAudio>();
-    addGameSounds(*silent);
+    for (AudioClip& clip : synthesiseGameSounds()) silent->registerClip(std::move(clip));
     return silent;
 }
 
 std::unique_ptr<SdlAudio> SdlAudio::offline(int rate) {
     std::unique_ptr<SdlAudio> audio(new SdlAudio());
     audio->rate_ = rate;
-    addGameSounds(*audio);
     return audio;
 }
 
@@ -151,6 +146,10 @@ void SdlAudio::play(AudioSourceId id, std::string_view clipName, float volume, b
         fresh.samples = samplesOf(*clip);
         fresh.clipRate = clip->sampleRate;
         fresh.length = static_cast<double>(clip->samples.size());
+    } else if (auto made = clip ? bank_.samples(clipName) : nullptr) {
+        fresh.length = static_cast<double>(made->size());
+        fresh.samples = std::move(made);
+        fresh.clipRate = kSampleRate;
     } else {
         // Known only by its length, or not at all: silence for that long.
         fresh.clipRate = rate_;

@@ -6,6 +6,10 @@
 // counts as playing, the pause freezes voices and their delays, a clip with
 // no samples (or an unknown one) plays silence for its length.
 //
+// The standard clips' samples come from a SoundBank (sound_bank.h): made on
+// a worker thread from the start, or by the first play that needs one
+// sooner. A clip registered with samples of its own plays those.
+//
 // Does not support: sound files (every clip is synthesised by name,
 // sound_synth.h); positional sound (voices are not placed in the world);
 // more than one output device.
@@ -19,6 +23,7 @@
 #include <SDL.h>
 
 #include "platform/audio/audio.h"
+#include "platform/sdl/sound_bank.h"
 
 namespace eng {
 class Engine;
@@ -71,6 +76,7 @@ private:
     AudioSourceId nextId_ = 1;  // the id createSource gives next
     bool paused_ = false;  // read by the audio thread under the device lock
     std::map<std::string, std::shared_ptr<const std::vector<float>>> sampleCache_;  // main thread only
+    SoundBank bank_;  // the standard clips, made in the background
 };
 
 // Makes the AudioSources' volume, mute and pitch fields live on their

@@ -1,4 +1,5 @@
-// The game's sounds, synthesised at start-up: no sound files ship.
+// The game's sounds, synthesised in code: no sound files ship (the windowed
+// audio makes them in the background, sound_bank.h).
 //
 // One clip for each of the engine's standard clip names (audio.h), exactly
 // as long as the table says, so the windowed game and the headless one time
