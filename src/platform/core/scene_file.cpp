@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -84,6 +85,12 @@ std::filesystem::path settled(const std::filesystem::path& path) {
     return out;
 }
 
+// An object a message may name: its path is worked out only for the message.
+struct ObjectPath {
+    const SceneObject* object;
+    std::string text() const { return object ? objectPath(object) : std::string(); }
+};
+
 struct PendingReference {
     std::string path;
     SceneObject* from;
@@ -109,8 +116,9 @@ public:
     }
 
     void readFile(const std::filesystem::path& file) {
-        chain_.push_back(settled(file));
-        const json doc = parse(file);
+        const std::filesystem::path where = settledOnce(file);
+        chain_.push_back(where);
+        const json& doc = parse(file, where);
         if (!doc.is_object()) fail(file, "", "the file must hold a JSON object");
         for (const auto& [key, value] : doc.items())
             if (key != "name" && key != "objects" && key != "comment")
@@ -148,7 +156,7 @@ public:
     }
 
     void resolve(const std::string& path, std::function<void(SceneObject*)> assign) override {
-        pending_.push_back({path, current_, std::move(assign), where_});
+        pending_.push_back({path, current_, std::move(assign), where()});
     }
 
 private:
@@ -157,8 +165,19 @@ private:
         if (!object.empty()) msg += ": object '" + excerpt(object) + "'";
         throw SceneError(msg + ": " + what);
     }
+    [[noreturn]] static void fail(const std::filesystem::path& file, ObjectPath object, const std::string& what) {
+        fail(file, object.text(), what);
+    }
 
-    json parse(const std::filesystem::path& file) {
+    // The file's document, read and parsed once per load however many
+    // prefab instances name it (where: its settled path, the cache's key).
+    const json& parse(const std::filesystem::path& file, const std::filesystem::path& where) {
+        auto cached = parsed_.find(where);
+        if (cached == parsed_.end()) cached = parsed_.emplace(where, parseText(file)).first;
+        return cached->second;
+    }
+
+    json parseText(const std::filesystem::path& file) {
         std::string text, error;
         if (!readTextFile(file, kMaxFileBytes, text, error)) throw SceneError(printablePath(file) + ": " + error);
         if (const long line = lineBeyondNesting(text, kMaxNesting))
@@ -176,12 +195,23 @@ private:
         }
     }
 
+    // A path's settled form, found once per load (each prefab is named many times).
+    const std::filesystem::path& settledOnce(const std::filesystem::path& path) {
+        auto it = settledPaths_.find(path);
+        if (it == settledPaths_.end()) it = settledPaths_.emplace(path, settled(path)).first;
+        return it->second;
+    }
+
+    struct LinkedFile {
+        std::filesystem::path path;     // as named, below the scene's folder
+        std::filesystem::path settled;  // absolute, links followed
+    };
+
     // The file an 'include' or 'prefab' entry names: a path relative to the
     // folder of the scene being loaded that, with links followed, stays
     // inside that folder or the game's asset folder. Refused before anything
     // is opened.
-    std::filesystem::path linkedFile(const json& value, const char* key, const std::filesystem::path& file,
-                                     const std::string& objectPath) {
+    LinkedFile linkedFile(const json& value, const char* key, const std::filesystem::path& file, ObjectPath objectPath) {
         const std::string what = inQuotes(key);
         if (!value.is_string()) fail(file, objectPath, what + " must be a file path (a string)");
         const std::string name = value.get<std::string>();
@@ -190,8 +220,8 @@ private:
         if (name.empty()) fail(file, objectPath, what + " names no file");
         if (name.find('\0') != std::string::npos) fail(file, objectPath, what + " path " + shown + " holds a NUL character");
         // An absolute path (a test's generated scene) is held to the same folders.
-        const std::filesystem::path target = root_ / relative;
-        const std::filesystem::path where = settled(target);
+        std::filesystem::path target = root_ / relative;
+        const std::filesystem::path where = settledOnce(target);
         if (std::none_of(allowedRoots_.begin(), allowedRoots_.end(), [&](const auto& dir) { return isInside(where, dir); }))
             fail(file, objectPath, what + " path " + shown + " leaves the asset folder");
         // One depth limit and one cycle check for includes and prefabs alike.
@@ -203,7 +233,7 @@ private:
         if (chain_.size() >= kMaxFileChain)
             fail(file, objectPath, what + " " + shown + ": includes and prefabs nest deeper than " +
                                        std::to_string(kMaxFileChain) + " files");
-        return target;
+        return {std::move(target), where};
     }
 
     void readObjects(const json& list, SceneObject* parent, const std::filesystem::path& file) {
@@ -212,25 +242,26 @@ private:
     }
 
     void readObject(const json& j, SceneObject* parent, const std::filesystem::path& file) {
-        const std::string parentPath = parent ? objectPath(parent) : "";
+        const ObjectPath parentPath{parent};
         if (!j.is_object()) fail(file, parentPath, "an object entry must be a JSON object");
         if (j.contains("include")) {
             if (j.size() != 1) fail(file, parentPath, "an include entry holds only 'include'");
-            const auto included = linkedFile(j["include"], "include", file, parentPath);
-            chain_.push_back(settled(included));
-            const json doc = parse(included);
-            if (!doc.is_object() || !doc.contains("objects")) fail(included, "", "an included file holds {\"objects\": [...]}");
-            readObjects(doc["objects"], parent, included);
+            const LinkedFile included = linkedFile(j["include"], "include", file, parentPath);
+            chain_.push_back(included.settled);
+            const json& doc = parse(included.path, included.settled);
+            if (!doc.is_object() || !doc.contains("objects"))
+                fail(included.path, "", "an included file holds {\"objects\": [...]}");
+            readObjects(doc["objects"], parent, included.path);
             chain_.pop_back();
             return;
         }
         SceneObject* object;
         if (j.contains("prefab")) {
-            const auto prefabFile = linkedFile(j["prefab"], "prefab", file, parentPath);
-            chain_.push_back(settled(prefabFile));
-            json prefab = parse(prefabFile);
-            if (prefab.is_object() && prefab.contains("object")) prefab = json(prefab["object"]);
-            object = build(prefab, parent, prefabFile);
+            const LinkedFile prefabFile = linkedFile(j["prefab"], "prefab", file, parentPath);
+            chain_.push_back(prefabFile.settled);
+            const json& doc = parse(prefabFile.path, prefabFile.settled);
+            const json& prefab = doc.is_object() && doc.contains("object") ? doc["object"] : doc;
+            object = build(prefab, parent, prefabFile.path);
             chain_.pop_back();
             apply(j, *object, file, /*isPrefabInstance=*/true);
         } else {
@@ -267,10 +298,11 @@ private:
             if (!allowed) fail(file, objectPath(&object), "unknown key '" + excerpt(key) + "'");
         }
         for (const char* key : order) {
-            if (!j.contains(key)) continue;
-            const json& value = j[key];
-            const std::string path = objectPath(&object);
+            const auto found = j.find(key);
+            if (found == j.end()) continue;
+            const json& value = *found;
             const std::string_view k = key;
+            const ObjectPath path{&object};
             try {
                 if (k == "name") {
                     if (!value.is_string()) fail(file, path, "'name' must be a string");
@@ -324,21 +356,21 @@ private:
     }
 
     void readComponent(const json& j, SceneObject& object, const std::filesystem::path& file) {
-        const std::string path = objectPath(&object);
         if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
-            fail(file, path, "a component needs a \"type\"");
-        const std::string typeName = j["type"].get<std::string>();
+            fail(file, objectPath(&object), "a component needs a \"type\"");
+        const std::string& typeName = j["type"].get_ref<const std::string&>();
         const ComponentType* type = ComponentRegistry::instance().find(typeName);
-        if (!type) fail(file, path, "unknown component type '" + excerpt(typeName) + "'");
-        if (!type->create) fail(file, path, "component type '" + typeName + "' cannot be placed in a scene");
+        if (!type) fail(file, objectPath(&object), "unknown component type '" + excerpt(typeName) + "'");
+        if (!type->create) fail(file, objectPath(&object), "component type '" + typeName + "' cannot be placed in a scene");
         Component& c = object.addComponent(*type);
-        json fields = j;
-        fields.erase("type");
-        setFields(fields, c, *type, file);
+        setFields(j, c, *type, file, /*skipType=*/true);
     }
 
-    void setFields(const json& fields, Component& c, const ComponentType& type, const std::filesystem::path& file) {
-        const std::string path = objectPath(&c.gameObject());
+    // A component's fields from a JSON object (skipType: the "type" key of
+    // a component entry is not a field).
+    void setFields(const json& fields, Component& c, const ComponentType& type, const std::filesystem::path& file,
+                   bool skipType = false) {
+        const ObjectPath path{&c.gameObject()};
         if (!fields.is_object()) fail(file, path, type.name + ": fields must be a JSON object");
         for (const auto& [name, value] : fields.items()) {
             if (name == "enabled") {
@@ -346,24 +378,34 @@ private:
                 SceneFileAccess::setEnabledFlag(c, value.get<bool>());
                 continue;
             }
-            if (name == "comment") continue;
+            if (name == "comment" || (skipType && name == "type")) continue;
             const FieldInfo* field = type.findField(name);
             if (!field || field->isStatic) fail(file, path, "unknown field '" + type.name + "." + excerpt(name) + "'");
             current_ = &c.gameObject();
-            where_ = printablePath(file) + ": object '" + excerpt(path) + "': field '" + type.name + "." + name + "'";
+            whereFile_ = &file;
+            whereType_ = &type;
+            whereField_ = name;
             try {
                 field->set(&c, value, *this);
             } catch (const FieldError& e) {
-                throw SceneError(where_ + ": " + e.what());
+                throw SceneError(where() + ": " + e.what());
             } catch (const json::exception& e) {
-                throw SceneError(where_ + ": " + excerpt(e.what(), 160));
+                throw SceneError(where() + ": " + excerpt(e.what(), 160));
             }
             if (field->load) {
                 auto same = [&](const PendingLoad& p) { return p.component == &c && p.field == field; };
                 std::erase_if(loads_, same);
-                loads_.push_back({&c, field, where_});
+                loads_.push_back({&c, field, where()});
             }
+            whereFile_ = nullptr;  // the file may be gone before the next field
         }
+    }
+
+    // "file: object 'X': field 'Type.f'" for the field being set, built
+    // only when a message or a later step needs it.
+    std::string where() const {
+        return (whereFile_ ? printablePath(*whereFile_) : std::string("scene")) + ": object '" + excerpt(objectPath(current_)) + "': field '" + whereType_->name +
+               "." + whereField_ + "'";
     }
 
     template <class T>
@@ -403,8 +445,12 @@ private:
     std::filesystem::path root_;
     std::vector<PendingReference> pending_;
     std::vector<PendingLoad> loads_;
-    SceneObject* current_ = nullptr;
-    std::string where_;
+    SceneObject* current_ = nullptr;                         // the object of the field being set
+    const std::filesystem::path* whereFile_ = nullptr;       // the file setting it
+    const ComponentType* whereType_ = nullptr;               // its component type
+    std::string whereField_;                                 // its name
+    std::map<std::filesystem::path, json> parsed_;           // documents by settled path, parsed once
+    std::map<std::filesystem::path, std::filesystem::path> settledPaths_;  // settled() of each path asked
     std::vector<std::filesystem::path> allowedRoots_;  // settled folders includes and prefabs may reach
     std::vector<std::filesystem::path> chain_;         // settled files being read, the outermost first
 };

@@ -133,6 +133,32 @@ TEST_F(SceneFileSystemCases, APrefabUsedTwiceSideBySideIsNoCycle) {
     EXPECT_NE(engine.find("Two"), nullptr);
 }
 
+TEST_F(SceneFileSystemCases, InstancesOfOnePrefabKeepTheirOwnOverridesAndALaterLoadRereadsIt) {
+    write("cone.json", R"({ "object": { "name": "Cone", "children": [ { "name": "Body" } ] } })");
+    const fs::path scene = write("three.json", R"({ "objects": [
+        { "prefab": "cone.json", "name": "One", "overrides": { "Body": { "active": false } } },
+        { "prefab": "cone.json", "name": "Two" },
+        { "prefab": "cone.json", "name": "Three", "overrides": { "Body": { "name": "Top" } } } ] })");
+    eng::Engine engine;
+    engine.log().setConsole(false);
+    engine.loadSceneFile(scene);
+    // The child as found below the instance, switched off or not.
+    auto child = [&engine](const char* root, const char* name) {
+        eng::SceneObject* r = engine.find(root);
+        return r ? r->findChild(name) : nullptr;
+    };
+    ASSERT_NE(child("One", "Body"), nullptr);
+    EXPECT_FALSE(child("One", "Body")->activeSelf());
+    ASSERT_NE(child("Two", "Body"), nullptr);
+    EXPECT_TRUE(child("Two", "Body")->activeSelf()) << "the first instance's override leaked";
+    EXPECT_NE(child("Three", "Top"), nullptr);
+    EXPECT_EQ(child("Two", "Top"), nullptr);
+
+    write("cone.json", R"({ "object": { "name": "Cone", "children": [ { "name": "Body" }, { "name": "Light" } ] } })");
+    engine.loadSceneFile(scene);
+    EXPECT_NE(child("Two", "Light"), nullptr) << "the next load used the old file";
+}
+
 // Every input that ever upset the scene loader's fuzz target, loaded the
 // way the target loads it: from a scratch folder whose prefabs/ and
 // gameplay/ lead to the game's own. A clean load or a SceneError passes.
