@@ -25,7 +25,9 @@ bool displayAvailable() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool real = driver && (std::string(driver) == "x11" || std::string(driver) == "wayland");
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // A reachable display stays connected for the window that follows:
+    // connecting again costs tens of milliseconds of the start.
+    if (!real) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return real;
 }
 

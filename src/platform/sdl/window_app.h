@@ -34,7 +34,10 @@ struct WindowOptions {
     bool readableFrames = true;
 };
 
-bool displayAvailable();        // an X11 or Wayland display can be opened
+// An X11 or Wayland display can be opened. When it can, SDL's video stays
+// started (SDL counts starts, so a window's own start and stop are then
+// cheap) until the process ends.
+bool displayAvailable();
 
 // Opens the window and runs the engine's frame loop in it until the player
 // quits, the engine asks to, or the frame count is reached. beforeFrame runs
