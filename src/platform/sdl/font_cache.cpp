@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 
 #include <imgui.h>
 
@@ -23,9 +22,14 @@ float FontCache::bakedSize(float pixelSize) {
 const std::vector<unsigned char>* FontCache::fileData(const std::string& file) {
     auto it = data_.find(file);
     if (it == data_.end()) {
-        std::ifstream in(file, std::ios::binary);
+        // One read of the whole file (a font is hundreds of kilobytes).
+        std::ifstream in(file, std::ios::binary | std::ios::ate);
         std::vector<unsigned char> bytes;
-        if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1; size > 0) {
+            bytes.resize(static_cast<std::size_t>(size));
+            in.seekg(0);
+            if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) bytes.clear();
+        }
         if (bytes.empty()) log_.error("font file cannot be read: " + file);
         it = data_.emplace(file, std::move(bytes)).first;
     }

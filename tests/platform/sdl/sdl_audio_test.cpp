@@ -10,6 +10,7 @@
 
 #include "platform/device/log.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sound_bank.h"
 #include "platform/sdl/sound_synth.h"
 #include "platform/audio/silent_audio.h"
 
@@ -39,6 +40,18 @@ TEST(SoundSynth, EveryGameSoundIsMadeAtItsLength) {
         }
     }
     EXPECT_TRUE(eng::sdl::synthesise("no such sound").samples.empty());
+}
+
+TEST(SoundBank, EachClipIsMadeOnceWhoeverAsksFirst) {
+    eng::sdl::SoundBank bank;  // its worker is making clips while the test asks for them
+    for (const eng::StandardClip& standard : eng::kStandardClips) {
+        SCOPED_TRACE(standard.name);
+        const auto first = bank.samples(standard.name);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(bank.samples(standard.name), first) << "made a second time";
+        EXPECT_EQ(*first, eng::sdl::synthesise(standard.name).samples);
+    }
+    EXPECT_EQ(bank.samples("no such sound"), nullptr);
 }
 
 class Mixer : public ::testing::Test {
