@@ -216,7 +216,7 @@ int runProgram(const CommandLine& o, std::ostream& out, std::ostream& err) {
 
     bool windowed = false;
     if (!o.headless) {
-        windowed = eng::sdl::displayAvailable();
+        windowed = eng::sdl::displayAvailable(/*keepConnected=*/true);  // the run opens one window
         if (!windowed) out << (o.script ? "no display: running the script headless\n" : "no display: running the headless game\n");
     }
     if (!windowed && o.screenshot) out << "--screenshot needs the windowed backend: no screenshot is taken\n";

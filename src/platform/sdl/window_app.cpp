@@ -17,7 +17,7 @@ constexpr float kMaxFrameTime = 0.1f;  // a long stall (loading, a debugger) is 
 constexpr float kFirstFrameTime = 1.0f / 60.0f;
 }  // namespace
 
-bool displayAvailable() {
+bool displayAvailable(bool keepConnected) {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
@@ -25,9 +25,8 @@ bool displayAvailable() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool real = driver && (std::string(driver) == "x11" || std::string(driver) == "wayland");
-    // A reachable display stays connected for the window that follows:
-    // connecting again costs tens of milliseconds of the start.
-    if (!real) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Connecting again costs tens of milliseconds of the start.
+    if (!real || !keepConnected) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return real;
 }
 

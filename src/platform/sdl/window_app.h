@@ -34,10 +34,12 @@ struct WindowOptions {
     bool readableFrames = true;
 };
 
-// An X11 or Wayland display can be opened. When it can, SDL's video stays
-// started (SDL counts starts, so a window's own start and stop are then
-// cheap) until the process ends.
-bool displayAvailable();
+// An X11 or Wayland display can be opened. keepConnected: a reachable
+// display stays connected (SDL's video stays started to the process's end)
+// for the one window the program opens next, which then does not connect
+// again. Only for one window: what a closed window leaves in SDL's event
+// queue (its loss of focus) would reach the next one.
+bool displayAvailable(bool keepConnected = false);
 
 // Opens the window and runs the engine's frame loop in it until the player
 // quits, the engine asks to, or the frame count is reached. beforeFrame runs
