@@ -20,7 +20,8 @@
 //
 // "Startup/FirstFrame" runs the game itself, `parking --level 1 --frames 1`,
 // from its start to its exit: the time to the first drawn frame of level 1
-// plus the shut-down.
+// plus the shut-down. "Startup/EmptyWindow" runs an empty SDL + OpenGL
+// window the same way: the floor under that figure.
 //
 // It needs a display. With none, it starts itself again under
 // xvfb-run -a -s "-screen 0 1280x720x24" when that is installed.
@@ -205,11 +206,9 @@ void registerGameplayRows() {
                 ->Unit(benchmark::kMillisecond);
 }
 
-// The whole game from its start to its exit with one frame of level 1
-// drawn, in this display; a fresh progress store each time.
-void startupFirstFrame(benchmark::State& state) {
-    const std::string data = (std::filesystem::temp_directory_path() / "parking_startup_bench").string();
-    std::vector<std::string> args{PARKING_BINARY, "--level", "1", "--frames", "1", "--no-vsync", "--data-dir", data, "--fresh-data"};
+// Runs a program to its exit `iterations` times in this display, its
+// output thrown away; the median and fastest run in seconds as counters.
+void runToExit(benchmark::State& state, std::vector<std::string> args) {
     std::vector<char*> raw;
     for (std::string& a : args) raw.push_back(a.data());
     raw.push_back(nullptr);
@@ -218,7 +217,7 @@ void startupFirstFrame(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         const pid_t child = fork();
         if (child == 0) {
-            // Quiet: the game's log is not part of the figure.
+            // Quiet: the program's log is not part of the figure.
             freopen("/dev/null", "w", stdout);
             freopen("/dev/null", "w", stderr);
             execv(raw[0], raw.data());
@@ -228,7 +227,7 @@ void startupFirstFrame(benchmark::State& state) {
         waitpid(child, &status, 0);
         seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("the game did not run");
+            state.SkipWithError((args[0] + " did not run").c_str());
             return;
         }
     }
@@ -236,7 +235,24 @@ void startupFirstFrame(benchmark::State& state) {
     state.counters["median_s"] = seconds[seconds.size() / 2];
     state.counters["min_s"] = seconds.front();
 }
+
+// The whole game from its start to its exit with one frame of level 1
+// drawn, in this display; a fresh progress store each time.
+// STARTUP_BENCH_BINARY names another build of the game to time instead
+// (a side-by-side run with an older build).
+void startupFirstFrame(benchmark::State& state) {
+    const std::string data = (std::filesystem::temp_directory_path() / "parking_startup_bench").string();
+    const char* other = std::getenv("STARTUP_BENCH_BINARY");
+    const std::string binary = other && *other ? other : PARKING_BINARY;
+    state.SetLabel(binary);
+    runToExit(state, {binary, "--level", "1", "--frames", "1", "--no-vsync", "--data-dir", data, "--fresh-data"});
+}
 BENCHMARK(startupFirstFrame)->Name("Startup/FirstFrame/1")->Iterations(7)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The floor under that figure: an empty SDL + OpenGL window opened, one
+// cleared frame swapped, closed (bench/empty_window.cpp).
+void startupEmptyWindow(benchmark::State& state) { runToExit(state, {EMPTY_WINDOW_BINARY}); }
+BENCHMARK(startupEmptyWindow)->Name("Startup/EmptyWindow")->Iterations(7)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // With no display, the same program again under a virtual X server.
 void restartUnderXvfb(int argc, char** argv) {
