@@ -1,8 +1,11 @@
 #include "platform/core/scene_file.h"
 
 #include <algorithm>
+#include <deque>
 #include <functional>
+#include <future>
 #include <map>
+#include <set>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -30,6 +33,7 @@ using nlohmann::json;
 constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;  // one scene, prefab or included file
 constexpr int kMaxNesting = 64;                         // lists and objects inside each other in one file
 constexpr std::size_t kMaxFileChain = 16;               // files open at once through includes and prefabs
+constexpr std::size_t kMaxReadAhead = 8;                // files parsed ahead on worker threads at once
 
 // How deeply the text's lists and objects nest, counted without parsing,
 // so that nothing recursive ever sees a value deeper than the limit. The
@@ -171,13 +175,65 @@ private:
 
     // The file's document, read and parsed once per load however many
     // prefab instances name it (where: its settled path, the cache's key).
+    // A file read ahead is taken from its worker: a bad one fails here, in
+    // reading order, as if it had been read now.
     const json& parse(const std::filesystem::path& file, const std::filesystem::path& where) {
         auto cached = parsed_.find(where);
-        if (cached == parsed_.end()) cached = parsed_.emplace(where, parseText(file)).first;
-        return cached->second;
+        if (cached != parsed_.end()) return cached->second;
+        json doc;
+        if (auto ahead = readingAhead_.find(file); ahead != readingAhead_.end()) {
+            std::future<json> pending = std::move(ahead->second);
+            readingAhead_.erase(ahead);
+            doc = pending.get();
+        } else {
+            doc = parseText(file);
+        }
+        const json& stored = parsed_.emplace(where, std::move(doc)).first->second;
+        readAhead(stored);
+        return stored;
     }
 
-    json parseText(const std::filesystem::path& file) {
+    // Notes the files that the document's include and prefab entries name
+    // (only those the folder rule of linkedFile lets through), in the order
+    // the reader meets them, and starts reading and parsing the first of
+    // them on worker threads, at most kMaxReadAhead at a time, so that the
+    // reader finds them parsed when it gets to them.
+    void readAhead(const json& doc) {
+        std::vector<const json*> stack{&doc};
+        while (!stack.empty()) {
+            const json& value = *stack.back();
+            stack.pop_back();
+            if (value.is_object())
+                for (const char* key : {"include", "prefab"})
+                    if (const auto named = value.find(key); named != value.end() && named->is_string())
+                        wantAhead(named->get_ref<const std::string&>());
+            if (!value.is_structured()) continue;
+            const std::size_t first = stack.size();
+            for (const json& item : value)
+                if (item.is_structured()) stack.push_back(&item);
+            std::reverse(stack.begin() + static_cast<long>(first), stack.end());  // the first item is looked at first
+        }
+        while (readingAhead_.size() < kMaxReadAhead && !wantedAhead_.empty()) {
+            std::filesystem::path target = std::move(wantedAhead_.front());
+            wantedAhead_.pop_front();
+            if (parsed_.count(settledOnce(target))) continue;
+            auto reading = std::async(std::launch::async, [target] { return parseText(target); });
+            readingAhead_.emplace(std::move(target), std::move(reading));
+        }
+    }
+
+    void wantAhead(const std::string& name) {
+        if (name.empty() || name.find('\0') != std::string::npos) return;
+        std::filesystem::path target = root_ / std::filesystem::path(name);
+        if (readingAhead_.count(target) || !askedAhead_.insert(target).second) return;
+        const std::filesystem::path& where = settledOnce(target);
+        if (parsed_.count(where)) return;
+        if (std::none_of(allowedRoots_.begin(), allowedRoots_.end(), [&](const auto& dir) { return isInside(where, dir); }))
+            return;
+        wantedAhead_.push_back(std::move(target));
+    }
+
+    static json parseText(const std::filesystem::path& file) {
         std::string text, error;
         if (!readTextFile(file, kMaxFileBytes, text, error)) throw SceneError(printablePath(file) + ": " + error);
         if (const long line = lineBeyondNesting(text, kMaxNesting))
@@ -450,6 +506,9 @@ private:
     const ComponentType* whereType_ = nullptr;               // its component type
     std::string whereField_;                                 // its name
     std::map<std::filesystem::path, json> parsed_;           // documents by settled path, parsed once
+    std::map<std::filesystem::path, std::future<json>> readingAhead_;  // files being parsed ahead, by the path as named
+    std::deque<std::filesystem::path> wantedAhead_;          // files to parse ahead next, in reading order
+    std::set<std::filesystem::path> askedAhead_;             // every path ever wanted ahead (each is wanted once)
     std::map<std::filesystem::path, std::filesystem::path> settledPaths_;  // settled() of each path asked
     std::vector<std::filesystem::path> allowedRoots_;  // settled folders includes and prefabs may reach
     std::vector<std::filesystem::path> chain_;         // settled files being read, the outermost first
