@@ -207,12 +207,14 @@ void registerGameplayRows() {
 }
 
 // Runs a program to its exit `iterations` times in this display, its
-// output thrown away; the median and fastest run in seconds as counters.
+// output thrown away; the median and fastest run in seconds as counters,
+// and the median CPU time the run cost (all its threads: a loaded
+// machine stretches the wall time, not the work).
 void runToExit(benchmark::State& state, std::vector<std::string> args) {
     std::vector<char*> raw;
     for (std::string& a : args) raw.push_back(a.data());
     raw.push_back(nullptr);
-    std::vector<double> seconds;
+    std::vector<double> seconds, cpu;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const pid_t child = fork();
@@ -224,16 +226,21 @@ void runToExit(benchmark::State& state, std::vector<std::string> args) {
             _exit(127);
         }
         int status = 0;
-        waitpid(child, &status, 0);
+        rusage usage{};
+        wait4(child, &status, 0, &usage);
         seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        auto secondsOf = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+        cpu.push_back(secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime));
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             state.SkipWithError((args[0] + " did not run").c_str());
             return;
         }
     }
     std::sort(seconds.begin(), seconds.end());
+    std::sort(cpu.begin(), cpu.end());
     state.counters["median_s"] = seconds[seconds.size() / 2];
     state.counters["min_s"] = seconds.front();
+    state.counters["cpu_s"] = cpu[cpu.size() / 2];
 }
 
 // The whole game from its start to its exit with one frame of level 1
