@@ -45,8 +45,8 @@ public:
 
     int width() const { return width_; }      // drawable size in pixels
     int height() const { return height_; }  // drawable size in pixels
-    const RenderStats& stats() const { return renderer_.stats(); }
-    const RenderQuality& quality() const { return renderer_.quality(); }
+    const RenderStats& stats() const { return renderer_.stats(); }  // what the last frame cost
+    const RenderQuality& quality() const { return renderer_.quality(); }  // what the renderer draws with now
 
     // FrameBackend
     void render(Engine& engine) override;  // the world through every camera into the scene target

@@ -69,7 +69,7 @@ public:
     // A software rasteriser pays the whole frame again per sample: there the
     // edge filter takes multisampling's place (see quality()).
     void setQuality(const RenderQuality& quality);
-    const RenderQuality& quality() const { return quality_; }
+    const RenderQuality& quality() const { return quality_; }  // as drawn: the edge filter may stand for multisampling
     // Keep each shown frame readable (screenshots) at the cost of one
     // window-sized copy a frame; takes effect at the next beginFrame.
     void setReadableFrames(bool on) { readableFrames_ = on; }
@@ -85,7 +85,7 @@ public:
     // The last presented picture, rows top first, RGBA. False before any
     // frame and when frames are not kept readable.
     bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
-    const RenderStats& stats() const { return stats_; }
+    const RenderStats& stats() const { return stats_; }  // the last frame's, reset by beginFrame
     std::vector<std::string> takeErrors();   // shader variants that failed to build since the last call
 
     // The frustum test the passes use: may the camera see the item?
@@ -95,40 +95,40 @@ public:
 
 private:
     struct GpuMesh {  // one primitive's buffers on the GPU
-        GLuint vao = 0, vbo = 0, ibo = 0;
-        GLsizei indexCount = 0;
+        GLuint vao = 0, vbo = 0, ibo = 0;  // vertex layout, vertices, triangle indices; 0: none uploaded
+        GLsizei indexCount = 0;            // three per triangle
     };
     struct Instance {  // one item's per-instance data, as the lit programs read it
-        float model[16];
-        float normal[9];
-        float color[4];
+        float model[16];         // object to world, column-major
+        float normal[9];         // the inverse transpose of its upper 3 x 3, for normals
+        float color[4];          // base colour; alpha below 1 draws blended
         float params[4];         // pattern, pattern scale, shininess, metallic
-        float patternColor[4];
+        float patternColor[4];   // the pattern's paint; alpha: how much of it shows
         float emission[4];       // alpha: 1 receives shadows
     };
     struct Target {  // a framebuffer with its colour and depth storage
-        GLuint fbo = 0, color = 0, depth = 0;
-        int width = 0, height = 0, samples = 0;
+        GLuint fbo = 0, color = 0, depth = 0;  // 0 fbo: the window (see setReadableFrames)
+        int width = 0, height = 0, samples = 0;  // pixels; samples 1 is no multisampling
         bool colorIsTexture = false;  // colour is a texture (a later pass reads it), not a renderbuffer
     };
     struct Run {  // consecutive instances drawn with one call
         int mesh;          // index into meshes_: a shape, or kMeshPrimitiveCount + a shape for its far cut
-        bool mirrored;
-        bool blended;
+        bool mirrored;     // the world matrix mirrors: the front faces wind the other way
+        bool blended;      // see-through: drawn after the opaque runs, without depth writes
         int variant;       // the lit program's variant (see litVariant)
-        std::size_t first, count;
+        std::size_t first, count;  // the run's instances in instances_
     };
     // The last picture of a camera drawn every few frames.
     struct CachedView {
-        Target target;
+        Target target;               // holds the picture between refreshes
         std::uint64_t drawnAt = 0;   // the frame it was drawn in
         bool used = false;           // a camera of this frame's list has it
     };
     // What a camera pass sets on every lit program it uses.
     struct PassUniforms {
-        Mat4 viewProjection{1};
-        Vec3 camera{0, 0, 0};
-        const SceneLight* light = nullptr;
+        Mat4 viewProjection{1};  // world to clip space
+        Vec3 camera{0, 0, 0};    // the eye, for highlights and fog
+        const SceneLight* light = nullptr;  // the list's light; set for the pass
     };
 
     void uploadMeshes();  // every primitive and its far cut, once at init
@@ -146,7 +146,9 @@ private:
     GlProgram& litProgram(int variant);      // built on first use; the plain variant if that fails
     void setPassUniforms(GlProgram& program);  // the camera's matrices and the light, from pass_
     void renderShadows(const RenderList& list, const CameraDesc& main);  // the sun's depth map around the main camera
+    // One camera into the bound target's viewport: clear, opaque runs, the sky, then blended runs.
     void renderCamera(const RenderList& list, const CameraDesc& camera, const PixelRect& viewport);
+    // A camera drawn every few frames: redrawn into its own target when due, then put over the picture.
     void drawCachedView(const RenderList& list, const CameraDesc& camera);
     void drawSky(const Mat4& viewProjection, const SceneLight& light);  // one full-screen triangle at the far plane
     void filterEdges();  // the scene texture onto the overlay target through the edge filter
@@ -170,9 +172,9 @@ private:
     // The shadow pass keeps only casters whose shadow may fall where the main
     // camera looks: their bounds swept along the sun meet this volume.
     Frustum shadowReceivers_{};
-    Vec3 shadowSun_{0, -1, 0};
-    std::map<std::uintptr_t, CachedView> cachedViews_;
-    std::uint64_t frame_ = 0;
+    Vec3 shadowSun_{0, -1, 0};  // the sunlight's way, unit length, for that sweep
+    std::map<std::uintptr_t, CachedView> cachedViews_;  // by camera key; dropped when its camera leaves the list
+    std::uint64_t frame_ = 0;  // frames begun, for the cached views' refresh
     bool viewMirrored_ = false;   // the camera being drawn is a mirror
     GLint maxSamples_ = 1;  // the driver's MSAA limit
     bool softwareRasteriser_ = false;  // GL_RENDERER names one: see isSoftwareRasteriser()
