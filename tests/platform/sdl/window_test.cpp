@@ -314,6 +314,35 @@ TEST_F(Windowed, EveryQualityLevelDrawsWithItsSettings) {
     }
 }
 
+// A player's window draws straight onto the window at every quality level
+// (the scene target, the edge filter and the scaled levels included) without
+// a renderer error; it keeps no frame to read, and a screenshot says so.
+TEST_F(Windowed, APlayersWindowDrawsStraightOntoTheWindowAtEveryQuality) {
+    eng::EngineConfig config;
+    config.assetDir = kFixtures / "assets";
+    eng::Engine engine(config);
+    engine.log().setConsole(false);
+    engine.loadSceneFile(kFixtures / "window_scene.json");
+    eng::sdl::GameWindow window(engine);
+    eng::sdl::WindowOptions options;
+    options.vsync = false;
+    options.openUrls = false;
+    options.readableFrames = false;
+    ASSERT_TRUE(window.open(options));
+    const std::uint64_t start = engine.log().nextSerial();
+    for (int level = 0; level < eng::kQualityLevelCount; ++level) {
+        engine.rendering().setQualityLevel(level);
+        for (int i = 0; i < 3; ++i) {
+            window.pumpEvents();
+            window.frame(1.0f / 60.0f);
+        }
+    }
+    for (const eng::LogLine& line : engine.log().linesSince(start))
+        EXPECT_LT(line.level, eng::LogLevel::Error) << line.text;
+    EXPECT_FALSE(window.screenshot((shotDir() / "parking_window_unreadable.png").string()));
+    EXPECT_TRUE(engine.log().containsSince(start, "does not keep its frames for screenshots"));
+}
+
 // The window's loop presses widget buttons with the pointer, and a
 // screenshot asked for between frames (the script command) shows the last frame.
 TEST_F(Windowed, PointerPressesButtonsAndScreenshotsWorkBetweenFrames) {
