@@ -12,6 +12,13 @@ void RotorsRotate::update() {
     }
 }
 
+// Any 32-bit value: the axes are 0 to 2, and any other value turns nothing
+// (update's default case), as the rotor is meant to behave.
+template <>
+struct eng::EnumFieldRange<RotorsRotate::RotateAround> {
+    static constexpr std::int64_t first = INT32_MIN, last = INT32_MAX;
+};
+
 EXPORT_COMPONENT(RotorsRotate, [](eng::TypeBuilder<RotorsRotate>& t) {
     t.field("speed", &RotorsRotate::speed);
     t.field("Around", &RotorsRotate::Around);

@@ -81,12 +81,17 @@ struct FieldValue<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     static nlohmann::json write(T v) { return v; }
 };
 
+// The numbers an enum field read as a number may hold, declared before the
+// component that has the field is registered: a scene file's value outside
+// them is refused at load rather than reaching the code's switches and tables.
 template <class T>
-struct FieldValue<T, std::enable_if_t<std::is_enum_v<T>>> {  // enums without a conversion of their own: the number
+struct EnumFieldRange;  // specialise with static constexpr std::int64_t first, last
+
+template <class T>
+struct FieldValue<T, std::enable_if_t<std::is_enum_v<T>>> {  // enums without a conversion of their own: a number in EnumFieldRange<T>
     static constexpr bool isReference = false;
     static void read(T& v, const nlohmann::json& j, ReferenceResolver&) {
-        if (!j.is_number_integer()) fieldTypeError("a whole number", j);
-        v = static_cast<T>(j.get<int>());
+        v = static_cast<T>(jsonInteger(j, EnumFieldRange<T>::first, EnumFieldRange<T>::last));
     }
     static nlohmann::json write(T v) { return static_cast<int>(v); }
 };

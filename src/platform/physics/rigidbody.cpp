@@ -78,6 +78,11 @@ void Rigidbody::onEnable() { engine().physics().addBody(*this); }
 void Rigidbody::onDisable() { engine().physics().removeBody(*this); }
 void Rigidbody::onDestroy() { engine().physics().releaseBody(*this); }
 
+template <>
+struct EnumFieldRange<RigidbodyConstraints> {  // any combination of the freeze bits
+    static constexpr std::int64_t first = 0, last = kFreezeAll;
+};
+
 }  // namespace eng
 
 using eng::Rigidbody;

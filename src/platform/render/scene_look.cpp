@@ -17,6 +17,11 @@ void SceneLook::awake() {
     r.horizonColor = horizonColor;
 }
 
+template <>
+struct EnumFieldRange<FogMode> {  // Linear, Exponential, ExponentialSquared
+    static constexpr std::int64_t first = 0, last = 2;
+};
+
 }  // namespace eng
 
 using eng::SceneLook;

@@ -27,6 +27,11 @@ Rect Slider::screenRect() const { return eng::screenRect(gameObject()); }
 
 void Slider::awake() { setValue(value_); }
 
+template <>
+struct EnumFieldRange<SliderDirection> {  // LeftToRight .. TopToBottom
+    static constexpr std::int64_t first = 0, last = 3;
+};
+
 // The value is private (it clamps); its designer field goes through here.
 struct SliderFields {
     static void describe(TypeBuilder<Slider>& t) {

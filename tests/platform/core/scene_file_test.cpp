@@ -59,6 +59,8 @@ TEST(BadSceneFiles, EachCauseIsOneMessageNamingFileObjectAndField) {
         {"long_bad_value.json", {"long_bad_value.json: object 'A': 'position': expected [x, y, z], got [1,2,3,\"the designer", "..."}},
         {"float_overflow.json", {"object 'A': field 'Rigidbody.mass': expected a number within float range, got 1e+39"}},
         {"int_overflow.json", {"field 'Text.fontSize': expected a whole number from -2147483648 to 2147483647"}},
+        {"enum_above_range.json", {"object 'A': field 'Slider.direction': expected a whole number from 0 to 3, got 4"}},
+        {"enum_below_range.json", {"object 'A': field 'SceneLook.fogMode': expected a whole number from 0 to 2, got -1"}},
     };
     for (const BadFile& c : cases) {
         const std::string message = loadError(kFixtures / c.file);
