@@ -26,7 +26,7 @@ class Component;
 class SceneObject;
 
 struct FieldInfo {  // one designer field: how scene files and scripts set and read it
-    std::string name;
+    std::string name;  // as scene files and scripts write it, case and all
     // Sets the field from a scene-file or script value; throws FieldError on a wrong type.
     std::function<void(Component*, const nlohmann::json&, ReferenceResolver&)> set;
     // Reads the field as JSON (objects and components as their path, or null).
@@ -42,13 +42,13 @@ struct FieldInfo {  // one designer field: how scene files and scripts set and r
 };
 
 struct OperationInfo {  // one public operation, callable by name
-    std::string name;
+    std::string name;       // as button bindings, delayed calls and scripts name it
     bool takesInt = false;  // false: no argument
     std::function<void(Component&, int)> call;  // the int is ignored when takesInt is false
 };
 
 struct ComponentType {  // a component's description: its name, how to make one, its fields and operations
-    std::string name;
+    std::string name;  // the class name, as a scene file's "type" gives it
     std::function<std::unique_ptr<Component>()> create;  // null for abstract types, which scene files cannot place
     std::function<bool(const Component&)> isInstance;  // true for this type and types derived from it
     std::vector<FieldInfo> fields;  // in declaration order, inherited ones included
@@ -71,9 +71,9 @@ public:
 
 private:
     struct Entry {  // a registered name and its description, built lazily
-        std::string name;
-        Describe describe;
-        std::unique_ptr<ComponentType> type;
+        std::string name;                     // the class name
+        Describe describe;                    // run once, on the first lookup
+        std::unique_ptr<ComponentType> type;  // null until that lookup
         bool building = false;  // guards against a type that inherits from itself
     };
     std::vector<Entry> entries_;  // in registration order
@@ -82,7 +82,7 @@ private:
 template <class T>
 class TypeBuilder {  // what EXPORT_COMPONENT's describe function uses to list fields and operations
 public:
-    explicit TypeBuilder(ComponentType& type) : type_(type) {}
+    explicit TypeBuilder(ComponentType& type) : type_(type) {}  // fills this description
 
     // A designer field: a member (of T or a base of T) whose type has a FieldValue conversion.
     template <class M, class Owner>

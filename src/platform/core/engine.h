@@ -57,39 +57,39 @@ public:
 class Engine {  // the one engine context: services, scenes, objects and the frame loop
 public:
     // [SECTION] Set-up and services
-    explicit Engine(EngineConfig config = {});
+    explicit Engine(EngineConfig config = {});  // the headless services; it becomes current() and reads the build order
     ~Engine();  // destroys the scenes first, so components still see the services in onDestroy
     Engine(const Engine&) = delete;  // components hold references into it: never copied
     Engine& operator=(const Engine&) = delete;  // nor assigned
     static Engine& current();            // the running engine (there is one per program)
     static bool exists();  // whether an engine runs now (current() needs one)
 
-    Time& time() { return time_; }
-    Input& input() { return *input_; }
-    Overlay& overlay() { return *overlay_; }
-    AudioSystem& audio() { return *audio_; }
-    Rendering& rendering() { return *rendering_; }
-    Resources& resources() { return *resources_; }
-    PhysicsWorld& physics() { return *physics_; }
-    Device& device() { return *device_; }
-    ProgressStore& store() { return *store_; }
-    Log& log() { return *log_; }
+    Time& time() { return time_; }                      // the frame's clocks
+    Input& input() { return *input_; }                  // this frame's input, as the backend or a script fed it
+    Overlay& overlay() { return *overlay_; }            // where onGUI draws: recorded headless, drawn in a window
+    AudioSystem& audio() { return *audio_; }            // silent headless, SDL's mixer in a window
+    Rendering& rendering() { return *rendering_; }      // the scene's look and the quality level
+    Resources& resources() { return *resources_; }      // materials and fonts by asset path, cached
+    PhysicsWorld& physics() { return *physics_; }       // one world for every loaded scene
+    Device& device() { return *device_; }               // vibration, addresses, quitting, the app's identity
+    ProgressStore& store() { return *store_; }          // the player's progress; in memory without a data folder
+    Log& log() { return *log_; }                        // the one log every service writes to
     sdk::OutsideServices& outside();     // ad networks, API level...: made from settings.json in the asset folder on first use
-    const std::filesystem::path& assetDir() const { return assetDir_; }
+    const std::filesystem::path& assetDir() const { return assetDir_; }  // where scenes, materials and fonts are read
     int screenWidth() const { return screenWidth_; }     // pixels
-    int screenHeight() const { return screenHeight_; }
+    int screenHeight() const { return screenHeight_; }   // pixels
     void setScreenSize(int width, int height);  // the window's drawable size; at least 1x1
 
     // The windowed backend puts its own services in place of the headless ones.
-    void setOverlay(std::unique_ptr<Overlay> overlay);
+    void setOverlay(std::unique_ptr<Overlay> overlay);  // the window's drawing overlay instead of the recorder
     void setAudio(std::unique_ptr<AudioSystem> audio);  // a real mixer instead of the silent one
     void setDevice(std::unique_ptr<Device> device);  // the windowed device services instead of the headless ones
-    void setFrameBackend(FrameBackend* backend) { backend_ = backend; }
+    void setFrameBackend(FrameBackend* backend) { backend_ = backend; }  // not owned; null: headless frames again
     FrameBackend* frameBackend() const { return backend_; }  // the window drawing the frames, or null
 
     void requestQuit(int exitCode = 0);  // the program ends after this frame
-    bool quitRequested() const { return quitRequested_; }
-    int exitCode() const { return exitCode_; }
+    bool quitRequested() const { return quitRequested_; }  // the program's loop stops after this frame
+    int exitCode() const { return exitCode_; }  // the highest code asked for, 0 when none
 
     // [SECTION] Scenes
     // The build order comes from scenes/build.json in the asset folder.
@@ -99,11 +99,11 @@ public:
     void loadScene(int buildIndex);                        // at the end of this frame
     void loadScene(std::string_view name);                 // at the end of this frame
     bool loadSceneNow(int buildIndex);                     // at once; false (and logged) on a bad scene file
-    bool loadScenePending() const { return pendingScene_ >= 0; }
+    bool loadScenePending() const { return pendingScene_ >= 0; }  // a loadScene waits for the end of the frame
     void loadSceneFile(const std::filesystem::path& file); // a scene outside the build order (tests); throws SceneError
-    int activeSceneIndex() const { return active_->buildIndex; }
-    const std::string& activeSceneName() const { return active_->name; }
-    Scene& activeScene() { return *active_; }
+    int activeSceneIndex() const { return active_->buildIndex; }  // -1 outside the build order (see Scene::buildIndex)
+    const std::string& activeSceneName() const { return active_->name; }  // the build order's name, or the file's
+    Scene& activeScene() { return *active_; }  // never null: an empty scene before the first load
     std::uint64_t sceneUnloads() const { return sceneUnloads_; }  // grows each time the active scene goes: objects held across a change are gone
     Scene& persistentScene() { return *persistent_; }      // objects that survive loads
     void dontDestroyOnLoad(SceneObject& object);           // moves the object's root there
@@ -139,9 +139,9 @@ private:
     friend class SceneObject;
 
     struct RunningRoutine {  // a timed sequence waiting for its next resume
-        Component* owner;
-        std::string name;
-        Routine routine;
+        Component* owner;  // stopped with it when it goes
+        std::string name;  // what stopRoutine names it by; "" for an unnamed one
+        Routine routine;   // the sequence itself
         bool stopped = false;  // swept at the end of the frame; a sequence may stop itself
     };
     // The components of one searched-for type (a C++ type, or a component
@@ -158,11 +158,11 @@ private:
         std::vector<TypeIndex*> into;  // those that take it
     };
     struct Invocation {  // a delayed (or repeating) call of a public operation
-        Component* owner;
-        std::string operation;
+        Component* owner;       // whose operation is called; its destruction cancels the call
+        std::string operation;  // the public operation's name
         double due;  // game time of the next call
         float repeat;  // < 0: once
-        bool cancelled = false;
+        bool cancelled = false;  // dropped at the end of the next pass over the calls
     };
 
     void registerComponent(Component& component);  // a new component joins the creation order; awoken at once unless a scene load holds awake
@@ -190,18 +190,18 @@ private:
     void readBuildOrder();  // scenes/build.json; a bad file leaves the build order empty, with an error line
     void awakenLoaded(Scene& scene);  // awake and onEnable of a freshly read scene, in creation order
 
-    std::filesystem::path assetDir_;
+    std::filesystem::path assetDir_;  // see assetDir()
     int screenWidth_, screenHeight_;  // pixels
-    Time time_;
+    Time time_;  // see time()
     std::unique_ptr<Log> log_;  // made first: every other service logs
     std::unique_ptr<ProgressStore> store_;  // in memory when the config names no data folder
-    std::unique_ptr<Input> input_;
+    std::unique_ptr<Input> input_;  // see input()
     std::unique_ptr<Overlay> overlay_;  // records the calls headless; the window draws them
-    std::unique_ptr<AudioSystem> audio_;
-    std::unique_ptr<Rendering> rendering_;
-    std::unique_ptr<Resources> resources_;
-    std::unique_ptr<Device> device_;
-    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<AudioSystem> audio_;  // silent until the window sets its own
+    std::unique_ptr<Rendering> rendering_;  // see rendering()
+    std::unique_ptr<Resources> resources_;  // see resources()
+    std::unique_ptr<Device> device_;  // headless until the window sets its own
+    std::unique_ptr<PhysicsWorld> physics_;  // freed first by the destructor, before every other service
     std::unique_ptr<sdk::OutsideServices> outside_;  // made on first use
     FrameBackend* backend_ = nullptr;  // not owned; null in headless runs
 

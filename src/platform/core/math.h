@@ -25,8 +25,8 @@ struct Color {  // linear RGBA in 0..1
 // A rectangle in pixels or in fractions of the screen: origin and size.
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;  // x, y: the corner with the smallest coordinates
-    bool contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
-    Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    bool contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }  // edges included
+    Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }  // the middle of the rectangle
     bool operator==(const Rect&) const = default;  // exact
 };
 

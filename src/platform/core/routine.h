@@ -28,7 +28,7 @@ public:
 
     // What the innermost running sequence is waiting for.
     struct Wait {
-        enum Kind { None, Seconds, Frame } kind = None;
+        enum Kind { None, Seconds, Frame } kind = None;  // None: it waits for nothing, so ready() holds
         double until = 0;          // game clock time for Seconds
         std::uint64_t frame = 0;   // frame count when the wait began
     };
@@ -40,8 +40,9 @@ public:
         std::coroutine_handle<> caller;     // the sequence that awaits this one, if any
         std::exception_ptr error;  // (root only) what a sequence in the chain threw; resume() rethrows it
 
-        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }  // the Routine that owns the new coroutine
+        std::suspend_always initial_suspend() noexcept { return {}; }  // nothing runs before the first resume() (startRoutine resumes it at once)
+        // At its end an inner sequence hands control straight back to its caller (not after an error).
         auto final_suspend() noexcept {
             struct ToCaller {
                 bool await_ready() noexcept { return false; }
@@ -57,16 +58,16 @@ public:
             };
             return ToCaller{};
         }
-        void return_void() {}
-        void unhandled_exception() { root->error = std::current_exception(); }
+        void return_void() {}  // a sequence returns nothing
+        void unhandled_exception() { root->error = std::current_exception(); }  // kept for the root's resume() to rethrow
 
-        std::suspend_always await_transform(WaitForSeconds w);
-        std::suspend_always await_transform(NextFrame);
-        auto await_transform(Routine&& inner);
+        std::suspend_always await_transform(WaitForSeconds w);  // co_await WaitForSeconds{s}: the root waits on the clock
+        std::suspend_always await_transform(NextFrame);  // co_await NextFrame{}: the root waits one frame
+        auto await_transform(Routine&& inner);  // co_await an inner sequence: it runs now, in the outer one's place
     };
 
     Routine() = default;  // empty: valid() is false, done() is true
-    Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}  // o is left empty
     Routine& operator=(Routine&& o) noexcept;  // destroys the sequence it held
     Routine(const Routine&) = delete;  // one owner per coroutine
     Routine& operator=(const Routine&) = delete;  // nor copied by assignment
@@ -80,7 +81,7 @@ public:
     bool ready(std::uint64_t frame, double clock) const;
 
 private:
-    explicit Routine(Handle h) : handle_(h) { h.promise().leaf = h; }
+    explicit Routine(Handle h) : handle_(h) { h.promise().leaf = h; }  // a fresh coroutine is its own leaf
     Handle handle_;  // owned; null when empty or moved from
 };
 

@@ -36,7 +36,7 @@ struct Scene;
 
 // A bad scene file. The message names the file, the object and the field.
 struct SceneError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    using std::runtime_error::runtime_error;  // a message only
 };
 
 // Creates the file's objects in the scene. Awake is up to the caller.

@@ -20,7 +20,7 @@ struct Scene;
 class SceneObject {  // a named node of a scene: tag, active flag, transform, children and components
 public:
     SceneObject(Engine& engine, Scene& scene, std::string name);  // made by Engine::createObject and the scene reader, not directly
-    ~SceneObject();
+    ~SceneObject();  // frees its children and components; the engine calls onDestroy before
     SceneObject(const SceneObject&) = delete;  // components and children point at it: never copied
     SceneObject& operator=(const SceneObject&) = delete;  // nor assigned
 
@@ -43,8 +43,8 @@ public:
     SceneObject* findChild(std::string_view path) const;   // "A/B/C" below this object, inactive included
     bool isChildOf(const SceneObject& ancestor) const;     // this object or below it
 
-    Scene& scene() const { return *scene_; }
-    Engine& engine() const { return engine_; }
+    Scene& scene() const { return *scene_; }  // where its root lives now (the persistent scene after dontDestroyOnLoad)
+    Engine& engine() const { return engine_; }  // the engine that made it
     bool destroyed() const { return destroyed_; }          // destroy() was called; gone at the end of the frame
 
     // Components.
@@ -69,9 +69,9 @@ private:
     // already holds keeps its subtree, which is then right too.
     void refreshActiveBelow(bool everything = false);
 
-    Engine& engine_;
+    Engine& engine_;  // see engine()
     Scene* scene_;  // changes when dontDestroyOnLoad moves the root
-    std::string name_;
+    std::string name_;  // see name()
     std::string tag_ = "Untagged";  // see tag()
     bool active_ = true;  // see activeSelf()
     bool parentsActive_ = true;  // every ancestor's own flag is on (true for a root); kept by setActive and setParent
@@ -80,12 +80,14 @@ private:
     std::vector<std::unique_ptr<SceneObject>> children_;  // owned, in order
     std::vector<SceneObject*> childList_;                 // the same, as plain pointers
     std::vector<std::unique_ptr<Component>> components_;  // owned, in the order added
-    Transform transform_{*this};
+    Transform transform_{*this};  // see transform()
 };
 
 // A scene: its place in the build order, its name and its root objects.
 struct Scene {
-    int buildIndex = -1;   // -1 for the scene of objects that survive loads
+    // -1 outside the build order: the persistent scene, a file loaded directly, the empty scene before
+    // the first load, and also a build-order scene while its own awake and onEnable calls run.
+    int buildIndex = -1;
     std::string name;  // from the build order, or the file's "name"
     std::string file;      // the scene file it came from
     std::vector<std::unique_ptr<SceneObject>> roots;  // owned, in scene file order

@@ -41,12 +41,12 @@ private:
 
 template <>
 struct FieldValue<SharedString> {  // a designer string, like std::string
-    static constexpr bool isReference = false;
-    static void read(SharedString& v, const nlohmann::json& j, ReferenceResolver&) {
+    static constexpr bool isReference = false;  // a plain value
+    static void read(SharedString& v, const nlohmann::json& j, ReferenceResolver&) {  // strings only, as for std::string
         if (!j.is_string()) fieldTypeError("a string", j);
         v.set(j.get<std::string>());
     }
-    static nlohmann::json write(const SharedString& v) { return v.get(); }
+    static nlohmann::json write(const SharedString& v) { return v.get(); }  // the text now
 };
 
 }  // namespace eng

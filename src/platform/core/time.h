@@ -24,14 +24,14 @@ public:
 private:
     friend class Engine;
     float deltaTime_ = 0;  // scaled frame time
-    float unscaledDeltaTime_ = 0;
-    double time_ = 0;
-    double fixedTime_ = 0;
-    double unscaledTime_ = 0;
-    double fixedAccumulator_ = 0;
-    float timeScale_ = 1;
-    std::uint64_t frameCount_ = 0;
-    bool inFixedStep_ = false;
+    float unscaledDeltaTime_ = 0;  // see unscaledDeltaTime()
+    double time_ = 0;              // the game clock at this frame
+    double fixedTime_ = 0;         // the game clock at the current fixed step
+    double unscaledTime_ = 0;      // see unscaledTime()
+    double fixedAccumulator_ = 0;  // scaled time not yet stepped; a slow frame's surplus is dropped
+    float timeScale_ = 1;          // see timeScale()
+    std::uint64_t frameCount_ = 0; // see frameCount()
+    bool inFixedStep_ = false;     // see inFixedStep()
 };
 
 }  // namespace eng

@@ -21,7 +21,7 @@ public:
     void setLocalRotation(Quat r);  // the same for the rotation
     void setLocalScale(Vec3 s);  // colliders follow the new scale at the next step
     Vec3 localEulerAngles() const { return toEuler(localRotation_); }  // degrees
-    void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(fromEuler(degrees)); }
+    void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(fromEuler(degrees)); }  // degrees, as localEulerAngles gives them
 
     Vec3 position() const;                  // world position
     Quat rotation() const;                  // world rotation
@@ -30,7 +30,7 @@ public:
     void setRotation(Quat world);  // keeps the position
     void setPositionAndRotation(Vec3 world, Quat rotation);  // both at once: one change for physics
     Vec3 eulerAngles() const { return toEuler(rotation()); }  // world rotation in degrees
-    void setEulerAngles(Vec3 degrees) { setRotation(fromEuler(degrees)); }
+    void setEulerAngles(Vec3 degrees) { setRotation(fromEuler(degrees)); }  // world rotation from degrees
 
     Vec3 forward() const { return rotation() * kForward; }  // world +z of the object
     Vec3 right() const { return rotation() * kRight; }      // world +x of the object
@@ -56,9 +56,9 @@ private:
     void touched();  // takes a fresh number from one counter shared by all transforms
 
     SceneObject& owner_;  // the object whose parents give the world pose
-    Vec3 localPosition_{0, 0, 0};
-    Quat localRotation_{1, 0, 0, 0};
-    Vec3 localScale_{1, 1, 1};
+    Vec3 localPosition_{0, 0, 0};     // see localPosition()
+    Quat localRotation_{1, 0, 0, 0};  // see localRotation()
+    Vec3 localScale_{1, 1, 1};        // see localScale()
     std::uint64_t version_ = 0;  // this transform's own part of version()
 };
 
