@@ -28,7 +28,7 @@ public:
     void setFillAndReload(bool on);             // the fill switch; on loads every placement that is not ready
     bool initialized() const;                   // initialize was called at least once
     const std::string& gameId() const { return gameId_; }  // as initialize() last gave it
-    int initializeCalls() const { return initializeCalls_; }  // the game should initialise once per run
+    int initializeCalls() const { return initializeCalls_; }  // the game initialises again in every scene with an adInitialize, unless ads are removed
 
     static constexpr const char* kDefaultPlacement = "video";  // what show() with no placement shows
 
