@@ -75,7 +75,7 @@ public:
     ProgressStore& store() { return *store_; }          // the player's progress; in memory without a data folder
     Log& log() { return *log_; }                        // the one log every service writes to
     sdk::OutsideServices& outside();     // ad networks, API level...: made from settings.json in the asset folder on first use
-    const std::filesystem::path& assetDir() const { return assetDir_; }  // where scenes, materials and fonts are read
+    const std::filesystem::path& assetDir() const { return assetDir_; }  // everything is read from here: scenes, materials, fonts, vehicles, settings.json
     int screenWidth() const { return screenWidth_; }     // pixels
     int screenHeight() const { return screenHeight_; }   // pixels
     void setScreenSize(int width, int height);  // the window's drawable size; at least 1x1

@@ -13,7 +13,7 @@ namespace eng::sdl {
 
 // One per declared name (see iconNamed below).
 enum class Icon { Heart, Star, Lock, Gear, SteeringWheel, Circle, Ring, Arrow, GearShift, Check, Coin, Rounded };
-inline constexpr int kIconCount = 12;  // Icon's count: grows with the enum, as iconNamed walks 0..kIconCount
+inline constexpr int kIconCount = 12;  // Icon's count, kept by hand: raise it with every new icon, as iconNamed walks 0..kIconCount
 
 // Square RGBA pixels, rows top first, straight (not premultiplied) alpha.
 std::vector<std::uint8_t> drawIcon(Icon icon, int size);

@@ -53,7 +53,8 @@ struct FieldValue<ButtonBinding, void> {  // scene files: {"target": "Path", "ca
     static void forget(ButtonBinding& v, const DyingSet& dying) { FieldValue<SceneObject*>::forget(v.target, dying); }  // a freed target becomes null
 };
 
-// Pressed by a pointer released inside it or by its ActionButton's key; the Image on its object shows the tints.
+// Pressed by a pointer released inside it, by the keyboard's selection or by an ActionButton's key; the Image
+// on its object shows the tints.
 class Button : public Component {
 public:
     bool interactable = true;                        // takes presses
