@@ -14,6 +14,7 @@ Engine& Component::engine() const { return object_->engine(); }
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    engine().noteLiveChange();  // the engine's list of live components no longer holds
     if (destroyed_ || !object_->activeInHierarchy() || !awoken_) return;
     if (on) engine().enableComponent(*this);
     else engine().disableComponent(*this);

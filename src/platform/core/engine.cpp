@@ -282,6 +282,7 @@ void Engine::destroyNow(SceneObject& object) {
         cancelInvokesOf(*c);
         if (c->awoken_) safely(*c, "onDestroy", [&] { c->onDestroy(); });
         c->destroyed_ = true;
+        anyDestroyed_ = true;
     }
 }
 
@@ -397,6 +398,7 @@ void Engine::addToIndexes(Component& component) {
 
 void Engine::registerComponent(Component& component) {
     components_.push_back(&component);
+    noteLiveChange();
     addToIndexes(component);
     if (holdAwake_ == 0 && component.gameObject().activeInHierarchy()) awaken(component);
 }
@@ -409,12 +411,14 @@ void Engine::awaken(Component& c) {
 
 void Engine::enableComponent(Component& c) {
     c.live_ = true;
+    noteLiveChange();
     safely(c, "onEnable", [&] { c.onEnable(); });
 }
 
 void Engine::disableComponent(Component& c) {
     if (!c.live_) return;
     c.live_ = false;
+    noteLiveChange();
     safely(c, "onDisable", [&] { c.onDisable(); });
 }
 
@@ -523,8 +527,25 @@ void Engine::runInvocations() {
 template <class F>
 void Engine::forEachLive(F&& call) {
     // Components added during the pass join it; destroyed ones stay in the
-    // list until the end of the frame but are skipped.
-    for (std::size_t i = 0; i < components_.size(); ++i) {
+    // list until the end of the frame but are skipped. While nothing turns
+    // live or not, the live list is exactly what the scan of every component
+    // would call; from the first change on, the scan takes over where the
+    // list had got to.
+    if (liveListAt_ != liveChanges_) {
+        liveList_.clear();
+        for (std::size_t i = 0; i < components_.size(); ++i)
+            if (components_[i]->isActiveAndEnabled()) liveList_.push_back(i);
+        liveListAt_ = liveChanges_;
+    }
+    const std::uint64_t listAt = liveListAt_;
+    std::size_t next = 0;  // the scan's place after the last component called
+    for (std::size_t k = 0; k < liveList_.size() && liveChanges_ == listAt; ++k) {
+        Component* c = components_[liveList_[k]];
+        next = liveList_[k] + 1;
+        if (c->isActiveAndEnabled()) call(*c);
+    }
+    if (liveChanges_ == listAt) return;
+    for (std::size_t i = next; i < components_.size(); ++i) {
         Component* c = components_[i];
         if (c->isActiveAndEnabled()) call(*c);
     }
@@ -614,6 +635,7 @@ void Engine::finishFrame() {
             cancelInvokesOf(*c);
             if (c->awoken_) safely(*c, "onDestroy", [&] { c->onDestroy(); });
             c->destroyed_ = true;
+            anyDestroyed_ = true;
         }
         forgetReferencesTo(objects, comps);
         sweepDestroyed();
@@ -662,9 +684,10 @@ void Engine::forgetReferencesTo(const std::vector<SceneObject*>& objects, const 
 void Engine::sweepDestroyed() {
     std::erase_if(routines_, [](const RunningRoutine& r) { return r.stopped || r.owner->destroyed_; });
     std::erase_if(invocations_, [](const Invocation& inv) { return inv.cancelled || inv.owner->destroyed_; });
-    const std::size_t before = components_.size();
+    if (!anyDestroyed_) return;  // the scan of every component waits for something to sweep
+    anyDestroyed_ = false;
     std::erase_if(components_, [](Component* c) { return c->destroyed_; });
-    if (components_.size() == before) return;
+    noteLiveChange();  // places in components_ moved
     for (auto& [key, index] : indexes_)
         std::erase_if(index.members, [](const auto& m) { return m.first->destroyed_; });
 }

@@ -179,6 +179,7 @@ private:
     void runInvocations();  // makes the delayed calls that are due
     void cancelInvokesOf(Component& component);  // its pending delayed calls are dropped
     template <class F> void forEachLive(F&& call);     // each active and enabled component, in creation order
+    void noteLiveChange() { ++liveChanges_; }  // a component joined, left, or became live or not: liveList_ is stale
     template <class F> void forEachTicking(F&& call);  // the same, once started
     template <class F> void safely(Component& component, const char* what, F&& call);  // logs what a callback throws
     void logCallbackError(Component& component, const char* what, const char* error);  // one error line naming the object, the component and the callback
@@ -216,6 +217,12 @@ private:
     std::unordered_map<const void*, TypeIndex> indexes_;  // by searched-for type (see typeKey), made on first find
     std::vector<TypeIndex*> indexOrder_;  // the same, in the order made (see DynamicType::checked)
     std::unordered_map<std::type_index, DynamicType> dynamicTypes_;  // by concrete class of the components seen
+    // The frame's passes go through the live components only: most of the
+    // gameplay scene's components sit on the inactive levels.
+    std::vector<std::size_t> liveList_;  // places in components_ of the active and enabled ones, as of liveListAt_
+    std::uint64_t liveChanges_ = 1;  // see noteLiveChange()
+    std::uint64_t liveListAt_ = 0;  // liveChanges_ when liveList_ was made
+    bool anyDestroyed_ = false;  // a component was marked destroyed since the last sweep
     std::vector<RunningRoutine> routines_;  // in start order
     std::vector<Invocation> invocations_;  // in request order
     std::vector<SceneObject*> pendingObjectDestroys_;  // destroyed at the end of the frame

@@ -15,16 +15,28 @@ struct Layout {
     Vec2 scale;  // screen pixels per canvas pixel here
 };
 
-Layout layoutOf(const SceneObject& object) {
-    Engine& engine = object.engine();
-    const Rect screen{0, 0, static_cast<float>(engine.screenWidth()), static_cast<float>(engine.screenHeight())};
-    const Canvas* canvas = object.getComponent<Canvas>();
-    const bool isRoot = canvas && Canvas::rootOf(object) == canvas;
-    if (isRoot || !object.parent()) {
+// The outermost object holding a canvas on the way from this one to its
+// root (a canvas inside another is laid out like any widget), or null.
+// Widgets ask for their rectangles many times a frame: one walk up, not one
+// per level.
+const SceneObject* outermostCanvasHolder(const SceneObject& object) {
+    const SceneObject* holder = nullptr;
+    for (const SceneObject* o = &object; o; o = o->parent())
+        if (o->getComponent<Canvas>()) holder = o;
+    return holder;
+}
+
+// The layout of an object at or below base, where the layout starts: the
+// whole screen, in the canvas's scale when base holds one.
+Layout layoutFrom(const SceneObject& object, const SceneObject& base) {
+    if (&object == &base) {
+        Engine& engine = object.engine();
+        const Rect screen{0, 0, static_cast<float>(engine.screenWidth()), static_cast<float>(engine.screenHeight())};
+        const Canvas* canvas = object.getComponent<Canvas>();
         const float k = canvas ? canvas->scaleFactor() : 1.0f;
         return {screen, {k, k}};
     }
-    const Layout parent = layoutOf(*object.parent());
+    const Layout parent = layoutFrom(*object.parent(), base);
     const RectTransform* rt = object.getComponent<RectTransform>();
     if (!rt) return parent;  // a plain object in a widget tree fills its parent
 
@@ -45,6 +57,16 @@ Layout layoutOf(const SceneObject& object) {
     const Vec2 mn = glm::min(lo, hi), mx = glm::max(lo, hi);
     return {{mn.x, mn.y, mx.x - mn.x, mx.y - mn.y}, parent.scale * glm::abs(s)};
 }
+
+// The layout starts at the outermost canvas, or at the root when there is none.
+Layout layoutOf(const SceneObject& object) {
+    const SceneObject* base = outermostCanvasHolder(object);
+    if (!base) {
+        base = &object;
+        while (base->parent()) base = base->parent();
+    }
+    return layoutFrom(object, *base);
+}
 }  // namespace
 
 Rect screenRect(const SceneObject& object) { return layoutOf(object).rect; }
@@ -53,9 +75,8 @@ Vec2 screenScale(const SceneObject& object) { return layoutOf(object).scale; }
 
 float screenAngle(const SceneObject& object) {
     float angle = 0;
-    for (const SceneObject* o = &object; o; o = o->parent()) {
-        const Canvas* canvas = o->getComponent<Canvas>();
-        if (canvas && Canvas::rootOf(*o) == canvas) break;
+    const SceneObject* canvasHolder = outermostCanvasHolder(object);  // its own turn does not count
+    for (const SceneObject* o = &object; o && o != canvasHolder; o = o->parent()) {
         if (o->getComponent<RectTransform>()) {
             // The z turn of the local rotation, in (-180, 180].
             angle += deltaAngle(0, toEuler(o->transform().localRotation()).z);

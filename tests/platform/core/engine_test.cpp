@@ -23,6 +23,7 @@ public:
     eng::SceneObject* target = nullptr;
     ProbeComponent* wake = nullptr;  // enabled by this probe's start
     eng::SceneObject* hideOnEnable = nullptr;  // switched off by this probe's onEnable
+    std::function<void()> duringUpdate;  // run by this probe's update
     static int shared;
 
     void note(const std::string& what) { journal.push_back(label + "." + what); }
@@ -36,7 +37,10 @@ public:
         if (wake) wake->setEnabled(true);
     }
     void fixedUpdate() override { note("fixedUpdate"); }
-    void update() override { note("update"); }
+    void update() override {
+        note("update");
+        if (duringUpdate) duringUpdate();
+    }
     void lateUpdate() override { note("lateUpdate"); }
     void onGUI() override { note("onGUI"); }
     void onDisable() override { note("onDisable"); }
@@ -326,6 +330,35 @@ bool activeByWalk(const eng::SceneObject& object) {
     for (const eng::SceneObject* o = &object; o; o = o->parent())
         if (!o->activeSelf()) return false;
     return true;
+}
+
+TEST_F(EngineTest, APassSeesWhatTurnsOnOrOffAfterItsPlaceButNotBefore) {
+    ProbeComponent& early = probeOn<ProbeComponent>(engine.createObject("Early"), "early");
+    ProbeComponent& hook = probeOn<ProbeComponent>(engine.createObject("Hook"), "hook");
+    ProbeComponent& late = probeOn<ProbeComponent>(engine.createObject("Late"), "late");
+    ProbeComponent& gone = probeOn<ProbeComponent>(engine.createObject("Gone"), "gone");
+    engine.runFrame(0.02f);  // every one has started
+    early.setEnabled(false);
+    late.setEnabled(false);
+    engine.runFrame(0.02f);
+    hook.duringUpdate = [&] {
+        early.setEnabled(true);
+        late.setEnabled(true);
+        gone.setEnabled(false);
+        probeOn<ProbeComponent>(engine.createObject("Added"), "added");
+    };
+    journal.clear();
+    engine.runFrame(0.02f);
+    using Seen = std::vector<std::string>;
+    EXPECT_EQ(of("early"), (Seen{"onEnable", "lateUpdate", "onGUI"}));  // before the hook: the update pass had passed it
+    EXPECT_EQ(of("late"), (Seen{"onEnable", "update", "lateUpdate", "onGUI"}));
+    EXPECT_EQ(of("gone"), (Seen{"fixedUpdate", "onDisable"}));
+    EXPECT_EQ(of("probe"), (Seen{"awake", "onEnable"}));  // the new one (labelled after its awake) starts next frame
+    hook.duringUpdate = nullptr;
+    journal.clear();
+    engine.runFrame(0.02f);
+    EXPECT_EQ(of("added"), (Seen{"start", "fixedUpdate", "update", "lateUpdate", "onGUI"}));
+    EXPECT_TRUE(of("gone").empty());
 }
 
 TEST_F(EngineTest, ActiveInHierarchyFollowsEverySwitchAndMove) {
