@@ -60,6 +60,7 @@ constexpr int kCheckpointAfterPages = 128;    // WAL size (about 512 KB) that wa
 constexpr int kWalLimitPages = 1024;          // WAL size (about 4 MB) where the saving thread folds it back itself
 constexpr int kOpenBusyMillis = 1000;         // patience with a checkpoint or a reader while opening
 constexpr int kFoldBackWaitMillis = 200;      // patience with the worker's checkpoint when folding the WAL back
+constexpr int kSaveBusyMillis = 50;           // patience of a save with the checkpoint worker's locks
 constexpr double kNoticeAfterSeconds = 3;     // failing saves become a notice for the player after this
 constexpr const char* kLockName = "progress.lock";  // held by the copy of the game that writes the folder
 
@@ -547,9 +548,12 @@ ProgressStore::Impl::OpenResult ProgressStore::Impl::tryOpen(std::string& why) {
     // needs the very space that is missing.)
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     foldBackWal();
-    // From here on a save must never wait: a busy database fails the save,
-    // which is retried at the next one.
-    sqlite3_busy_timeout(db, 0);
+    // From here on a save waits only for the checkpoint worker's locks,
+    // which it can meet for a moment as a checkpoint finishes (without the
+    // wait such a save failed now and then, reporting "database is locked"
+    // for a save nothing else stood in the way of); a database that stays
+    // busy fails the save, which is retried at the next one.
+    sqlite3_busy_timeout(db, kSaveBusyMillis);
     onDisk = true;
     return OpenResult::Ready;
 }
