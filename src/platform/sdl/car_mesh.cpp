@@ -337,15 +337,27 @@ void addBoxAt(MeshData& mesh, Vec3 centre, Vec3 half, float angle) {
 }  // namespace
 
 MeshData buildTyre(CarDetail detail) {
-    const bool near = detail == CarDetail::Near;
     MeshData mesh;
+    if (detail == CarDetail::Far) {
+        // Far off (where the rims are left out) a wheel is a dark drum a
+        // dozen pixels high: the tread and two flat sides, 40 triangles.
+        const Grid tread = revolve({{0.5f, 0.5f}, {-0.5f, 0.5f}}, 10);
+        sweepAll(mesh, tread, true);
+        for (const std::size_t side : {std::size_t{0}, std::size_t{1}}) {
+            std::vector<Vec3> ring;
+            for (const std::vector<Vec3>& row : tread) ring.push_back(row[side]);
+            cap(mesh, ring, {side == 0 ? 1.0f : -1.0f, 0, 0});
+        }
+        finish(mesh);
+        return mesh;
+    }
     // Half a tyre's section, in units of the wheel: tread, rounded shoulders, flat walls.
     const std::vector<Vec2> profile{{0.5f, 0.33f}, {0.5f, 0.42f}, {0.47f, 0.475f}, {0.40f, 0.5f}, {-0.40f, 0.5f},
                                     {-0.47f, 0.475f}, {-0.5f, 0.42f}, {-0.5f, 0.33f}};
-    sweepAll(mesh, revolve(profile, near ? 18 : 10), true);
+    sweepAll(mesh, revolve(profile, 18), true);
     // A dark disc across the middle: what shows between the spokes.
     const std::vector<Vec2> disc{{0.02f, 0.0f}, {0.02f, 0.34f}, {-0.02f, 0.34f}, {-0.02f, 0.0f}};
-    sweepAll(mesh, revolve(disc, near ? 12 : 6), true);
+    sweepAll(mesh, revolve(disc, 12), true);
     finish(mesh);
     return mesh;
 }
