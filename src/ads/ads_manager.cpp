@@ -371,11 +371,7 @@ void AdsManager::InitializeBanner() {
     Trace trace(*this, "InitializeBanner");
     sdkCall([this] {
         if (Test_Ads) PlumoBanner = networkA().testIds().banner;
-        // A replaced view is destroyed first, so no forgotten banner stays on the screen.
-        if (auto old = std::exchange(bannerView, nullptr)) old->destroy();
-        bannerView = networkA().createBanner(PlumoBanner, AdSize::Banner, AdPosition::Top);
-        bannerView->loadAd(AdRequest{});
-        bannerView->hide();
+        replaceBanner(bannerView, PlumoBanner, AdSize::Banner, AdPosition::Top);
     });
 }
 
@@ -383,11 +379,17 @@ void AdsManager::InitializeBannerMedium() {
     Trace trace(*this, "InitializeBannerMedium");
     sdkCall([this] {
         if (Test_Ads) PlumoBannerMedium = networkA().testIds().banner;
-        if (auto old = std::exchange(bannerViewMedium, nullptr)) old->destroy();
-        bannerViewMedium = networkA().createBanner(PlumoBannerMedium, AdSize::MediumRectangle, AdPosition::BottomLeft);
-        bannerViewMedium->loadAd(AdRequest{});
-        bannerViewMedium->hide();
+        replaceBanner(bannerViewMedium, PlumoBannerMedium, AdSize::MediumRectangle, AdPosition::BottomLeft);
     });
+}
+
+void AdsManager::replaceBanner(std::shared_ptr<eng::sdk::BannerView>& view, const std::string& adUnitId,
+                               AdSize size, AdPosition position) {
+    // A replaced view is destroyed first, so no forgotten banner stays on the screen.
+    if (auto old = std::exchange(view, nullptr)) old->destroy();
+    view = networkA().createBanner(adUnitId, size, position);
+    view->loadAd(AdRequest{});
+    view->hide();
 }
 
 void AdsManager::InitializePlumoInterstitial() {

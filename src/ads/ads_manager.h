@@ -118,6 +118,8 @@ private:
     std::string storeAddress();                    // the game's details page in the store
     bool adsRemoved() const;                       // "Removeads" is not 0
     template <class F> void sdkCall(F&& calls);    // the catch-all around network calls
+    void replaceBanner(std::shared_ptr<eng::sdk::BannerView>& view, const std::string& adUnitId,
+                       eng::sdk::AdSize size, eng::sdk::AdPosition position);  // destroys the old view; the new one loaded and hidden
     template <class F> auto guarded(F&& handler);  // a handler that does nothing once this manager is gone
     eng::sdk::AdNetworkA& networkA();
     eng::sdk::AdNetworkB& networkB();
