@@ -5,7 +5,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/ui/widget_viewport.h"
 
 void RearViewMirror::onEnable() { showFrame(true); }
 
@@ -28,13 +28,7 @@ void RearViewMirror::lateUpdate() {
     const eng::Transform& car = Player->transform();
     transform().setPositionAndRotation(car.transformPoint(mount), car.rotation() * eng::fromEuler({pitch, 180, 0}));
 
-    const float width = static_cast<float>(engine().screenWidth());
-    const float height = static_cast<float>(engine().screenHeight());
-    if (width <= 0 || height <= 0) return;
-    const eng::Rect frame = eng::screenRect(*Frame);
-    const eng::Vec2 inset = eng::screenScale(*Frame) * border;
-    camera->rect = {(frame.x + inset.x) / width, (frame.y + inset.y) / height, (frame.width - 2 * inset.x) / width,
-                    (frame.height - 2 * inset.y) / height};
+    eng::fitCameraToWidget(*camera, *Frame, border);
 }
 
 EXPORT_COMPONENT(RearViewMirror, [](eng::TypeBuilder<RearViewMirror>& t) {

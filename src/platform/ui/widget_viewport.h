@@ -8,7 +8,12 @@
 
 namespace eng {
 
+class Camera;
 class SceneObject;
+
+// Puts the camera's viewport on the widget's rectangle on screen, `border`
+// canvas pixels in from each edge; leaves it while the screen has no size.
+void fitCameraToWidget(Camera& camera, const SceneObject& widget, float border = 0);
 
 // Goes on a camera's object; the camera draws into Frame's rectangle while Frame shows.
 class WidgetViewport : public Component {
