@@ -25,7 +25,7 @@ bench: build
 check: deps
 	@scripts/check
 
-# Each fuzz target for FUZZ_SECONDS seconds (build/fuzz, clang): not part of `make test`.
+# Every fuzz target for FUZZ_SECONDS seconds, side by side (build/fuzz, clang): not part of `make test`.
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz
