@@ -36,7 +36,7 @@ layout(location = 11) in vec4 iParams;
 layout(location = 12) in vec4 iPatternColor;
 layout(location = 13) in vec4 iEmission;
 uniform mat4 uViewProjection;
-uniform mat4 uLightViewProjection;
+uniform mat4 uShadowSpace;  // world to shadow-map texture space (0..1 on each axis)
 // Only what the variant reads is passed on, and what is one value per
 // instance goes flat: a software rasteriser sets up every smooth varying of
 // every triangle on the thread that issues the draws.
@@ -51,8 +51,9 @@ flat out vec4 vParams;
 flat out vec4 vPatternColor;
 flat out vec4 vEmission;
 #if SHADOW_TAPS > 0
-out vec4 vLight;
+out vec3 vLight;  // the sun's view is orthographic: w is 1, so three values do
 #endif
+flat out vec2 vShine;  // the highlight's power and strength
 void main() {
     vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
     vWorld = world.xyz;
@@ -71,8 +72,9 @@ void main() {
     vParams = iParams;
     vPatternColor = iPatternColor;
     vEmission = iEmission;
+    vShine = vec2(mix(6.0, 160.0, iParams.z), 0.08 + 0.9 * iParams.z);
 #if SHADOW_TAPS > 0
-    vLight = uLightViewProjection * world;
+    vLight = (uShadowSpace * world).xyz;
 #endif
     gl_Position = uViewProjection * world;
 }
@@ -94,10 +96,11 @@ flat in vec4 vParams;
 flat in vec4 vPatternColor;
 flat in vec4 vEmission;
 #if SHADOW_TAPS > 0
-in vec4 vLight;
+in vec3 vLight;
 #endif
+flat in vec2 vShine;
 out vec4 fragColor;
-uniform vec3 uSunDirection;
+uniform vec3 uToSun;  // unit length
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uSkyTop;
@@ -183,7 +186,7 @@ vec4 shadowQuad(ivec2 i, float z) {
 #endif
 
 float shadowAt(vec3 n, vec3 toSun) {
-    vec3 c = vLight.xyz / vLight.w * 0.5 + 0.5;
+    vec3 c = vLight;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
     float size = float(uShadowSize);
     float z = c.z - (0.5 + 2.0 * (1.0 - max(dot(n, toSun), 0.0))) / size;
@@ -236,7 +239,7 @@ void main() {
     base = mix(base, vPatternColor.rgb, patternMask(q * vParams.y) * vPatternColor.a);
 #endif
     float shininess = vParams.z, metallic = vParams.w;
-    vec3 toSun = normalize(-uSunDirection);
+    vec3 toSun = uToSun;
     vec3 toEye = normalize(uCamera - vWorld);
     float facing = dot(n, toSun);
     float diffuse = max(facing, 0.0);
@@ -245,8 +248,7 @@ void main() {
 #else
     float shadow = 1.0;
 #endif
-    float power = mix(6.0, 160.0, shininess);
-    float highlight = pow(max(dot(n, normalize(toSun + toEye)), 0.0), power) * (0.08 + 0.9 * shininess);
+    float highlight = pow(max(dot(n, normalize(toSun + toEye)), 0.0), vShine.x) * vShine.y;
     vec3 highlightColour = mix(uSunColor, uSunColor * base * 1.5, metallic);
     // Sky light from above, less from the ground: shapes read even in shade.
     vec3 ambient = uAmbient * mix(0.55, 1.05, n.y * 0.5 + 0.5);
@@ -256,7 +258,8 @@ void main() {
     // Shiny and metal surfaces pick up the sky, most at grazing angles.
     vec3 r = reflect(-toEye, n);
     vec3 sky = mix(uSkyHorizon, uSkyTop, clamp(r.y, 0.0, 1.0));
-    float fresnel = pow(1.0 - max(dot(n, toEye), 0.0), 4.0);
+    float grazing = 1.0 - max(dot(n, toEye), 0.0), grazing2 = grazing * grazing;
+    float fresnel = grazing2 * grazing2;
     colour += sky * base * metallic * 0.6 + sky * fresnel * shininess * 0.25;
 #endif
     colour += vEmission.rgb;
@@ -805,8 +808,10 @@ void GlRenderer::setPassUniforms(GlProgram& program) {
     const SceneLight& light = *pass_.light;
     const Vec3 sun = glm::length(light.sunDirection) > 1e-4f ? glm::normalize(light.sunDirection) : Vec3(0, -1, 0);
     program.set("uViewProjection", pass_.viewProjection);
-    program.set("uLightViewProjection", lightViewProjection_);
-    program.set("uSunDirection", sun);
+    // Clip space (-1..1) to the shadow map's texture space (0..1).
+    const Mat4 toTexture = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
+    program.set("uShadowSpace", toTexture * lightViewProjection_);
+    program.set("uToSun", -sun);
     program.set("uSunColor", rgb(light.sunColor));
     program.set("uAmbient", rgb(light.ambient));
     program.set("uSkyTop", rgb(light.skyTop));
