@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <unistd.h>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -78,6 +79,36 @@ eng::sdl::WindowOptions screenshotRun(const std::string& shot) {
     options.screenshot = shot;
     return options;
 }
+
+// The fixture scene in a window of the test's own, which draws its frames
+// one by one (no vsync, no address opening).
+struct FixtureWindow {
+    eng::Engine engine{configFor()};
+    std::optional<eng::sdl::GameWindow> window;
+    bool opened = false;
+
+    explicit FixtureWindow(bool readableFrames) {
+        engine.log().setConsole(false);
+        engine.loadSceneFile(kFixtures / "window_scene.json");
+        window.emplace(engine);
+        eng::sdl::WindowOptions options;
+        options.vsync = false;
+        options.openUrls = false;
+        options.readableFrames = readableFrames;
+        opened = window->open(options);
+    }
+    static eng::EngineConfig configFor() {
+        eng::EngineConfig config;
+        config.assetDir = kFixtures / "assets";
+        return config;
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            window->pumpEvents();
+            window->frame(1.0f / 60.0f);
+        }
+    }
+};
 
 TEST_F(Windowed, FixtureSceneScreenshotIsARealPicture) {
     eng::EngineConfig config;
@@ -279,24 +310,14 @@ TEST_F(Windowed, TheCarShowsFourWheelsAndItsFrontWheelsSteer) {
 // Every quality level draws a picture, with the settings the level names
 // (a level asking for more samples than the driver has must still draw).
 TEST_F(Windowed, EveryQualityLevelDrawsWithItsSettings) {
-    eng::EngineConfig config;
-    config.assetDir = kFixtures / "assets";
-    eng::Engine engine(config);
-    engine.log().setConsole(false);
-    engine.loadSceneFile(kFixtures / "window_scene.json");
-    eng::sdl::GameWindow window(engine);
-    eng::sdl::WindowOptions options;
-    options.vsync = false;
-    options.openUrls = false;
-    ASSERT_TRUE(window.open(options));
+    FixtureWindow w(true);
+    ASSERT_TRUE(w.opened);
+    eng::sdl::GameWindow& window = *w.window;
     const std::string shot = (shotDir() / "parking_window_levels.png").string();
     for (int level = 0; level < eng::kQualityLevelCount; ++level) {
         SCOPED_TRACE(eng::Rendering::qualityName(level));
-        engine.rendering().setQualityLevel(level);
-        for (int i = 0; i < 3; ++i) {
-            window.pumpEvents();
-            window.frame(1.0f / 60.0f);
-        }
+        w.engine.rendering().setQualityLevel(level);
+        w.frames(3);
         const eng::QualityLevel& q = eng::kQualityLevels[static_cast<std::size_t>(level)];
         EXPECT_FLOAT_EQ(window.quality().resolutionScale, q.resolutionScale);
         EXPECT_EQ(window.quality().shadowMapSize, q.shadows ? q.shadowMapSize : 0);
@@ -318,29 +339,17 @@ TEST_F(Windowed, EveryQualityLevelDrawsWithItsSettings) {
 // (the scene target, the edge filter and the scaled levels included) without
 // a renderer error; it keeps no frame to read, and a screenshot says so.
 TEST_F(Windowed, APlayersWindowDrawsStraightOntoTheWindowAtEveryQuality) {
-    eng::EngineConfig config;
-    config.assetDir = kFixtures / "assets";
-    eng::Engine engine(config);
-    engine.log().setConsole(false);
-    engine.loadSceneFile(kFixtures / "window_scene.json");
-    eng::sdl::GameWindow window(engine);
-    eng::sdl::WindowOptions options;
-    options.vsync = false;
-    options.openUrls = false;
-    options.readableFrames = false;
-    ASSERT_TRUE(window.open(options));
-    const std::uint64_t start = engine.log().nextSerial();
+    FixtureWindow w(false);
+    ASSERT_TRUE(w.opened);
+    const std::uint64_t start = w.engine.log().nextSerial();
     for (int level = 0; level < eng::kQualityLevelCount; ++level) {
-        engine.rendering().setQualityLevel(level);
-        for (int i = 0; i < 3; ++i) {
-            window.pumpEvents();
-            window.frame(1.0f / 60.0f);
-        }
+        w.engine.rendering().setQualityLevel(level);
+        w.frames(3);
     }
-    for (const eng::LogLine& line : engine.log().linesSince(start))
+    for (const eng::LogLine& line : w.engine.log().linesSince(start))
         EXPECT_LT(line.level, eng::LogLevel::Error) << line.text;
-    EXPECT_FALSE(window.screenshot((shotDir() / "parking_window_unreadable.png").string()));
-    EXPECT_TRUE(engine.log().containsSince(start, "does not keep its frames for screenshots"));
+    EXPECT_FALSE(w.window->screenshot((shotDir() / "parking_window_unreadable.png").string()));
+    EXPECT_TRUE(w.engine.log().containsSince(start, "does not keep its frames for screenshots"));
 }
 
 // The window's loop presses widget buttons with the pointer, and a
