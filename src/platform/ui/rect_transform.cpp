@@ -15,15 +15,13 @@ struct Layout {
     Vec2 scale;  // screen pixels per canvas pixel here
 };
 
-// The outermost object holding a canvas on the way from this one to its
+// The object holding the outermost canvas on the way from this one to its
 // root (a canvas inside another is laid out like any widget), or null.
 // Widgets ask for their rectangles many times a frame: one walk up, not one
 // per level.
 const SceneObject* outermostCanvasHolder(const SceneObject& object) {
-    const SceneObject* holder = nullptr;
-    for (const SceneObject* o = &object; o; o = o->parent())
-        if (o->getComponent<Canvas>()) holder = o;
-    return holder;
+    const Canvas* root = Canvas::rootOf(object);
+    return root ? &root->gameObject() : nullptr;
 }
 
 // The layout of an object at or below base, where the layout starts: the
