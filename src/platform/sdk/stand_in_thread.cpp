@@ -24,6 +24,9 @@ void StandInThread::at(double due, std::function<void()> job) {
 void StandInThread::settle(double now) {
     std::unique_lock lock(mutex_);
     clock_ = std::max(clock_, now);
+    // Most frames nothing is due: waking the thread only to hear that costs
+    // the frame loop two thread switches.
+    if (!hasDueJob()) return;
     settling_ = true;
     wake_.notify_all();
     settled_.wait(lock, [this] { return !settling_; });

@@ -342,6 +342,16 @@ void main() {
 }
 )";
 
+// A finished picture put into the viewport as it is. Drawn rather than
+// blitted: a software rasteriser copies a blit on the calling thread, after
+// waiting for everything queued for the target to be drawn.
+constexpr const char* kCopyFragment = R"(#version 330 core
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uPicture;
+void main() { fragColor = vec4(texture(uPicture, vUv).rgb, 1.0); }
+)";
+
 // Smooths the stair steps along edges in the finished picture: the contrast
 // of the four diagonal neighbours gives the edge's direction, and the pixel
 // is blended with samples along it, unless that leaves the local range
@@ -438,6 +448,7 @@ bool GlRenderer::init(std::string& error) {
     if (!depthProgram_.load(kDepthVertex, kDepthFragment, error)) return false;
     if (!skyProgram_.load(kSkyVertex, kSkyFragment, error)) return false;
     if (!edgeFilterProgram_.load(kScreenVertex, kEdgeFilterFragment, error)) return false;
+    if (!copyProgram_.load(kScreenVertex, kCopyFragment, error)) return false;
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     softwareRasteriser_ = name && isSoftwareRasteriser(name);
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
@@ -454,6 +465,7 @@ void GlRenderer::shutdown() {
     depthProgram_.unload();
     skyProgram_.unload();
     edgeFilterProgram_.unload();
+    copyProgram_.unload();
     for (GpuMesh& m : meshes_) {
         if (m.vao) glDeleteVertexArrays(1, &m.vao);
         if (m.vbo) glDeleteBuffers(1, &m.vbo);
@@ -466,7 +478,8 @@ void GlRenderer::shutdown() {
     freeTarget(scene_);
     freeTarget(resolve_);
     freeTarget(overlay_);
-    for (auto& [key, view] : cachedViews_) freeTarget(view.target);
+    for (auto& [key, view] : cachedViews_)
+        for (Target& picture : view.pictures) freeTarget(picture);
     cachedViews_.clear();
     ensureShadowMap(0);
     presented_ = false;
@@ -578,24 +591,30 @@ void GlRenderer::ensureTarget(Target& t, int width, int height, int samples, boo
 
 void GlRenderer::ensureShadowMap(int size) {
     if (size == shadowSize_) return;
-    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
-    shadowFbo_ = shadowTexture_ = 0;
+    for (ShadowMap& map : shadowMaps_) {
+        if (map.fbo) glDeleteFramebuffers(1, &map.fbo);
+        if (map.texture) glDeleteTextures(1, &map.texture);
+        map = {};
+    }
+    shadowRead_ = nullptr;
     shadowSize_ = size;
     if (size <= 0) return;
-    glGenTextures(1, &shadowTexture_);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    // 16 bits hold the light's depth range to millimetres and halve what the
-    // shadow pass writes and the lit pass reads. (A hardware comparison
-    // sampler was tried in place of the hand-filtered taps: no gain that the
-    // loaded machine could show, and grainier soft edges.)
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
-    setTargetSampling(GL_NEAREST);
-    glGenFramebuffers(1, &shadowFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
+    for (ShadowMap& map : shadowMaps_) {
+        glGenTextures(1, &map.texture);
+        glBindTexture(GL_TEXTURE_2D, map.texture);
+        // 16 bits hold the light's depth range to millimetres and halve what the
+        // shadow pass writes and the lit pass reads. (A hardware comparison
+        // sampler was tried in place of the hand-filtered taps: no gain that the
+        // loaded machine could show, and grainier soft edges.)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
+                     nullptr);
+        setTargetSampling(GL_NEAREST);
+        glGenFramebuffers(1, &map.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map.texture, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
 }
@@ -782,7 +801,7 @@ void GlRenderer::buildRuns(const RenderList& list, const Frustum* cull, const Ve
 int GlRenderer::litVariant(const DrawItem& item, const SceneLight& light) const {
     const int pattern = static_cast<int>(item.pattern);
     int taps = 0;
-    if (shadowsOn_ && item.receivesShadow) taps = quality_.shadowTaps >= 9 ? 3 : quality_.shadowTaps >= 4 ? 2 : 1;
+    if (shadowRead_ && item.receivesShadow) taps = quality_.shadowTaps >= 9 ? 3 : quality_.shadowTaps >= 4 ? 2 : 1;
     const FogSettings& fog = light.fog;
     const int fogMode = !fog.enabled ? 0 : fog.mode == FogMode::Linear ? 1 : fog.mode == FogMode::Exponential ? 2 : 3;
     const bool shiny = item.metallic + item.shininess > 0.35f;
@@ -810,7 +829,7 @@ void GlRenderer::setPassUniforms(GlProgram& program) {
     program.set("uViewProjection", pass_.viewProjection);
     // Clip space (-1..1) to the shadow map's texture space (0..1).
     const Mat4 toTexture = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
-    program.set("uShadowSpace", toTexture * lightViewProjection_);
+    program.set("uShadowSpace", toTexture * (shadowRead_ ? shadowRead_->lightViewProjection : Mat4(1)));
     program.set("uToSun", -sun);
     program.set("uSunColor", rgb(light.sunColor));
     program.set("uAmbient", rgb(light.ambient));
@@ -906,9 +925,15 @@ void GlRenderer::renderShadows(const RenderList& list, const CameraDesc& main) {
     const Vec2 snapped{std::floor(origin.x / texel) * texel, std::floor(origin.y / texel) * texel};
     view = glm::translate(Mat4(1), Vec3(snapped.x - origin.x, snapped.y - origin.y, 0)) * view;
     const Mat4 projection = glm::ortho(-radius, radius, -radius, radius, 0.1f, distance * 2.0f);
-    lightViewProjection_ = projection * view;
+    shadowDrawn_ ^= 1;
+    ShadowMap& map = shadowMaps_[static_cast<std::size_t>(shadowDrawn_)];
+    map.lightViewProjection = projection * view;
+    map.centre = centre;
+    map.sun = sun;
+    map.drawnAt = frame_;
+    map.world = list.world;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
     glViewport(0, 0, shadowSize_, shadowSize_);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
@@ -919,18 +944,27 @@ void GlRenderer::renderShadows(const RenderList& list, const CameraDesc& main) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     depthProgram_.use();
-    depthProgram_.set("uViewProjection", lightViewProjection_);
+    depthProgram_.set("uViewProjection", map.lightViewProjection);
     // What the main camera sees up to where the shadows end.
     shadowSun_ = sun;
     shadowReceivers_ = frustumOf(main.projection * main.view);
     const Vec3 forward = glm::length(main.forward) > 1e-4f ? glm::normalize(main.forward) : Vec3(0, 0, 1);
     shadowReceivers_.planes[5] = Vec4(-forward, glm::dot(forward, main.position) + range);
-    const Frustum f = frustumOf(lightViewProjection_);
+    const Frustum f = frustumOf(map.lightViewProjection);
     buildRuns(list, &f, nullptr, false, runs_);
     drawRuns(runs_.data(), runs_.data() + runs_.size(), true);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_CULL_FACE);
-    shadowsOn_ = true;
+    // Where a pass would wait for this map, the lit passes read the one
+    // drawn a frame ago, if it shows the same world from nearly the same
+    // place: still shapes cast the very same shadows, moving ones cast theirs
+    // from a frame before. After a cut or a new scene they wait once.
+    const ShadowMap& before = shadowMaps_[static_cast<std::size_t>(shadowDrawn_ ^ 1)];
+    constexpr float kReuseDistance = 2;  // metres the shadowed square may have moved
+    const bool reuse = softwareRasteriser_ && before.drawnAt != 0 && before.drawnAt + 1 == frame_ &&
+                       before.world == map.world && before.sun == map.sun &&
+                       glm::distance(before.centre, map.centre) < kReuseDistance;
+    shadowRead_ = reuse ? &before : &map;
 }
 
 void GlRenderer::drawSky(const Mat4& viewProjection, const SceneLight& light) {
@@ -982,7 +1016,7 @@ void GlRenderer::renderCamera(const RenderList& list, const CameraDesc& camera, 
     buildRuns(list, &f, &camera.position, camera.lowDetail, runs_);
     pass_ = {viewProjection, camera.position, &light};
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadowTexture_ : 0);
+    glBindTexture(GL_TEXTURE_2D, shadowRead_ ? shadowRead_->texture : 0);
     // Opaque things, then the sky behind them, then see-through things over both.
     const Run* begin = runs_.data();
     const Run* end = begin + runs_.size();
@@ -1017,24 +1051,46 @@ void GlRenderer::drawCachedView(const RenderList& list, const CameraDesc& camera
     if (onWindow.width <= 0 || onWindow.height <= 0 || drawn.width <= 0 || drawn.height <= 0) return;
     CachedView& view = cachedViews_[camera.key];
     view.used = true;
-    const bool resized = view.target.width != drawn.width || view.target.height != drawn.height;
-    if (!view.target.fbo || resized || frame_ - view.drawnAt >= static_cast<std::uint64_t>(camera.refreshInterval)) {
-        ensureTarget(view.target, drawn.width, drawn.height, 1, true);
-        glBindFramebuffer(GL_FRAMEBUFFER, view.target.fbo);
+    const Target& latest = view.pictures[static_cast<std::size_t>(view.latest)];
+    const bool resized = latest.width != drawn.width || latest.height != drawn.height;
+    if (!latest.fbo || resized || frame_ - view.drawnAt >= static_cast<std::uint64_t>(camera.refreshInterval)) {
+        view.latest ^= 1;
+        Target& target = view.pictures[static_cast<std::size_t>(view.latest)];
+        ensureTarget(target, drawn.width, drawn.height, 1, true, true);
+        glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
         beginCameraPasses();
         renderCamera(list, camera, {0, 0, drawn.width, drawn.height});
         endCameraPasses();
         view.drawnAt = frame_;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, view.target.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, overlay_.fbo);
+    const Target& fresh = view.pictures[static_cast<std::size_t>(view.latest)];
+    const Target& before = view.pictures[static_cast<std::size_t>(view.latest ^ 1)];
+    const bool showBefore = softwareRasteriser_ && view.drawnAt == frame_ && before.fbo &&
+                            before.width == fresh.width && before.height == fresh.height;
+    glBindFramebuffer(GL_FRAMEBUFFER, overlay_.fbo);
     const bool same = drawn.width == onWindow.width && drawn.height == onWindow.height;
-    glBlitFramebuffer(0, 0, drawn.width, drawn.height, onWindow.x, onWindow.y, onWindow.x + onWindow.width,
-                      onWindow.y + onWindow.height, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+    drawPicture((showBefore ? before : fresh).color, onWindow, same ? GL_NEAREST : GL_LINEAR);
+}
+
+void GlRenderer::drawPicture(GLuint texture, const PixelRect& onto, GLint filter) {
+    glViewport(onto.x, onto.y, onto.width, onto.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    copyProgram_.use();
+    copyProgram_.set("uPicture", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void GlRenderer::drawScene(const RenderList& list) {
-    shadowsOn_ = false;
+    shadowRead_ = nullptr;
     const CameraDesc* main = nullptr;
     for (const CameraDesc& c : list.cameras)
         if (c.main) { main = &c; break; }
@@ -1086,7 +1142,7 @@ void GlRenderer::drawScene(const RenderList& list) {
             ++it;
             continue;
         }
-        freeTarget(it->second.target);
+        for (Target& picture : it->second.pictures) freeTarget(picture);
         it = cachedViews_.erase(it);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

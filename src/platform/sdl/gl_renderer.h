@@ -118,11 +118,26 @@ private:
         int variant;       // the lit program's variant (see litVariant)
         std::size_t first, count;  // the run's instances in instances_
     };
-    // The last picture of a camera drawn every few frames.
+    // One of the sun's two depth maps. A software rasteriser makes a pass
+    // that reads a texture drawn earlier in the same frame wait until
+    // everything queued so far is drawn; so there the lit passes read the map
+    // of the frame before while this frame's is drawn (see renderShadows).
+    struct ShadowMap {
+        GLuint fbo = 0, texture = 0;
+        Mat4 lightViewProjection{1};  // world to the map's clip space, as it was drawn
+        Vec3 centre{0, 0, 0};         // the middle of its shadowed square
+        Vec3 sun{0, -1, 0};           // the sunlight's way when it was drawn
+        std::uint64_t drawnAt = 0;    // the frame it was drawn in; 0: never
+        std::uint64_t world = 0;      // the RenderList::world it shows
+    };
+    // The pictures of a camera drawn every few frames, kept between refreshes.
+    // Two, drawn in turn: like the shadow maps, a software rasteriser shows
+    // the one before while the new one is drawn.
     struct CachedView {
-        Target target;               // holds the picture between refreshes
-        std::uint64_t drawnAt = 0;   // the frame it was drawn in
-        bool used = false;           // a camera of this frame's list has it
+        std::array<Target, 2> pictures;  // see above
+        int latest = 0;                  // the picture drawn last
+        std::uint64_t drawnAt = 0;       // the frame it was drawn in
+        bool used = false;               // a camera of this frame's list has it
     };
     // What a camera pass sets on every lit program it uses.
     struct PassUniforms {
@@ -152,23 +167,25 @@ private:
     void drawCachedView(const RenderList& list, const CameraDesc& camera);
     void drawSky(const Mat4& viewProjection, const SceneLight& light);  // one full-screen triangle at the far plane
     void filterEdges();  // the scene texture onto the overlay target through the edge filter
+    // A colour texture into a rectangle of the bound target, drawn (not blitted) with the given filter.
+    void drawPicture(GLuint texture, const PixelRect& onto, GLint filter);
 
     RenderQuality quality_;  // see setQuality()
     // A software rasteriser runs both sides of every branch, so each
     // combination of pattern, shadow filter, fog and shine is its own program.
     std::map<int, std::unique_ptr<GlProgram>> litPrograms_;
-    GlProgram depthProgram_, skyProgram_, edgeFilterProgram_;  // the shadow pass's, the sky's, the edge filter's
+    GlProgram depthProgram_, skyProgram_, edgeFilterProgram_, copyProgram_;  // the shadow pass's, the sky's, the edge filter's, drawPicture's
     PassUniforms pass_;  // of the camera pass being drawn
     std::vector<std::string> errors_;  // see takeErrors()
     std::array<GpuMesh, 2 * kMeshPrimitiveCount> meshes_{};  // every shape, then the far cuts of those that have one
     GLuint instanceBuffer_ = 0;  // the instances of a pass, streamed each draw
     std::size_t instanceCapacity_ = 0;  // bytes of instanceBuffer_; doubles as needed
-    GLuint emptyVao_ = 0;  // for the sky's triangle, which has no vertex data
+    GLuint emptyVao_ = 0;  // for the full-screen triangles (the sky, the post passes), which have no vertex data
     Target scene_, resolve_, overlay_;  // 3D scene (scaled, multisampled), its resolve when scaled, window-sized overlay
-    GLuint shadowFbo_ = 0, shadowTexture_ = 0;  // the sun's depth map
-    int shadowSize_ = 0;  // texels a side; 0: none made
-    Mat4 lightViewProjection_{1};  // world to the shadow map, for the lit pass
-    bool shadowsOn_ = false;  // the shadow map holds this frame's shadows
+    std::array<ShadowMap, 2> shadowMaps_{};  // drawn in turn
+    int shadowSize_ = 0;  // texels a side of both; 0: none made
+    int shadowDrawn_ = 0;  // the map drawn last
+    const ShadowMap* shadowRead_ = nullptr;  // the map this frame's lit passes read; null: no sun shadows
     // The shadow pass keeps only casters whose shadow may fall where the main
     // camera looks: their bounds swept along the sun meet this volume.
     Frustum shadowReceivers_{};

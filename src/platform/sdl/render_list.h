@@ -62,6 +62,7 @@ struct RenderList {  // everything one frame draws: gathered from the scene (sce
     std::vector<DrawItem> items;  // in scene order; the renderer sorts them
     std::vector<CameraDesc> cameras;  // in drawing order
     SceneLight light;  // one for every camera
+    std::uint64_t world = 0;  // Engine::sceneUnloads() when gathered: another value is another world
 };
 
 }  // namespace eng::sdl

@@ -80,6 +80,7 @@ SurfacePattern surfacePatternFromName(const std::string& name) {
 void gatherRenderList(Engine& engine, RenderList& out, Vec3 shake) {
     out.items.clear();
     out.cameras.clear();
+    out.world = engine.sceneUnloads();
     for (Scene* scene : engine.loadedScenes())
         for (const SceneObject* root : scene->rootList()) walk(*root, Mat4(1), out.items);
 

@@ -307,6 +307,50 @@ TEST_F(Windowed, TheCarShowsFourWheelsAndItsFrontWheelsSteer) {
     }
 }
 
+// The sun's shadows follow the world. A software rasteriser reads the
+// shadow map drawn a frame before (see GlRenderer::renderShadows), so a
+// shadow may trail its caster by one frame, never more; and a new scene
+// never shows the shadows of the scene before.
+TEST_F(Windowed, ShadowsTrailTheirCastersByAFrameAtMostAndNeverOutliveTheScene) {
+    const std::string shot = (shotDir() / "parking_window_shadows.png").string();
+    auto picture = [&shot](FixtureWindow& w) {
+        Picture pic;
+        EXPECT_TRUE(w.window->screenshot(shot));
+        EXPECT_TRUE(pic.load(shot));
+        return pic;
+    };
+    auto meanDifference = [](const Picture& a, const Picture& b) {
+        double sum = 0;
+        for (std::size_t i = 0; i < a.rgb.size() && i < b.rgb.size(); ++i) sum += std::abs(a.rgb[i] - b.rgb[i]);
+        return sum / static_cast<double>(std::max<std::size_t>(1, a.rgb.size()));
+    };
+    auto showCasters = [](eng::Engine& engine, bool on) {
+        for (const char* name : {"Wall", "Crate1", "Crate2", "Crate3"}) engine.findByPath(name)->setActive(on);
+    };
+    FixtureWindow w(true);
+    ASSERT_TRUE(w.opened);
+    w.engine.rendering().setQualityLevel(2);  // Medium: sun shadows at full resolution
+
+    showCasters(w.engine, false);
+    w.frames(3);
+    const Picture without = picture(w);
+    showCasters(w.engine, true);
+    w.frames(3);
+    ASSERT_GT(meanDifference(picture(w), without), 0.5) << "the casters' shadows do not show";
+
+    showCasters(w.engine, false);
+    w.frames(2);
+    EXPECT_LT(meanDifference(picture(w), without), 0.05) << "a shadow outlived its caster by more than a frame";
+
+    // The same scene again, its casters hidden before its first frame.
+    showCasters(w.engine, true);
+    w.frames(3);
+    w.engine.loadSceneFile(kFixtures / "window_scene.json");
+    showCasters(w.engine, false);
+    w.frames(1);
+    EXPECT_LT(meanDifference(picture(w), without), 0.05) << "the first frame of a scene shows the last scene's shadows";
+}
+
 // Every quality level draws a picture, with the settings the level names
 // (a level asking for more samples than the driver has must still draw).
 TEST_F(Windowed, EveryQualityLevelDrawsWithItsSettings) {
