@@ -264,21 +264,23 @@ Vec3 carBodyStyleSize(CarStyle style) {
 
 MeshData buildCarBody(CarStyle style, CarDetail detail) {
     const BodyStyle& s = styles()[static_cast<std::size_t>(style)];
-    const bool near = detail == CarDetail::Near;
+    const bool near = detail == CarDetail::Near, distant = detail == CarDetail::Distant;
     MeshData mesh;
-    addClosed(mesh, lowerBody(s, near ? 34 : 12));
-    addClosed(mesh, roofPanel(s, near ? 8 : 2));
+    addClosed(mesh, lowerBody(s, near ? 34 : distant ? 2 : 12));
+    addClosed(mesh, roofPanel(s, near ? 8 : distant ? 1 : 2));
     // Pillars: the windscreen's and rear window's sides are painted, and a
     // post stands between the side windows.
     auto slopeSides = [&](float from, float to) {
-        const Grid g = greenhouse(s, from, to, 0.012f, 0, near ? 14 : 2);
+        const Grid g = greenhouse(s, from, to, 0.012f, 0, near ? 14 : distant ? 1 : 2);
         // Only the two side bands (points 1-2 and 3-4) of the section.
         sweep(mesh, g, false, [](int, int i) { return i == 1 || i == 3; });
     };
     slopeSides(s.roofFrontZ, s.screenZ);
     slopeSides(s.rearGlassZ, s.roofRearZ);
-    const float post = s.roofRearZ + (s.roofFrontZ - s.roofRearZ) * 0.45f;
-    addClosed(mesh, greenhouse(s, post - 0.06f, post + 0.06f, 0.014f, 0, 1));
+    if (!distant) {
+        const float post = s.roofRearZ + (s.roofFrontZ - s.roofRearZ) * 0.45f;
+        addClosed(mesh, greenhouse(s, post - 0.06f, post + 0.06f, 0.014f, 0, 1));
+    }
     normalise(mesh, s);
     finish(mesh);
     return mesh;
@@ -291,7 +293,8 @@ MeshData buildCarGlass(CarStyle style, CarDetail detail) {
     // across a pane's corners bend the sky's reflection along the diagonal
     // its two triangles share, a bright streak across the glass.
     constexpr float kFlat = 2.0f;  // no neighbour is ever this close
-    addClosed(mesh, greenhouse(s, s.rearGlassZ, s.screenZ, 0, -0.02f, detail == CarDetail::Near ? 14 : 3), kFlat);
+    const int stations = detail == CarDetail::Near ? 14 : detail == CarDetail::Far ? 3 : 1;
+    addClosed(mesh, greenhouse(s, s.rearGlassZ, s.screenZ, 0, -0.02f, stations), kFlat);
     normalise(mesh, s);
     finish(mesh);
     return mesh;
@@ -338,10 +341,11 @@ void addBoxAt(MeshData& mesh, Vec3 centre, Vec3 half, float angle) {
 
 MeshData buildTyre(CarDetail detail) {
     MeshData mesh;
-    if (detail == CarDetail::Far) {
+    if (detail != CarDetail::Near) {
         // Far off (where the rims are left out) a wheel is a dark drum a
-        // dozen pixels high: the tread and two flat sides, 40 triangles.
-        const Grid tread = revolve({{0.5f, 0.5f}, {-0.5f, 0.5f}}, 10);
+        // dozen pixels high: the tread and two flat sides, 40 triangles; in
+        // the distance a six-sided one, 24.
+        const Grid tread = revolve({{0.5f, 0.5f}, {-0.5f, 0.5f}}, detail == CarDetail::Far ? 10 : 6);
         sweepAll(mesh, tread, true);
         for (const std::size_t side : {std::size_t{0}, std::size_t{1}}) {
             std::vector<Vec3> ring;

@@ -22,8 +22,9 @@ enum class CarStyle { Compact, Sports, Supercar, Muscle, Coupe };
 inline constexpr int kCarStyleCount = 5;  // the car primitives are this many bodies, then as many glass sets
 
 // How finely a part is cut: Near for the cars around the camera, Far (about
-// a third of the triangles) for those farther away and for shadow maps.
-enum class CarDetail { Near, Far };
+// a third of the triangles) for those farther away and for shadow maps,
+// Distant (about a third again) for cars a few dozen pixels long.
+enum class CarDetail { Near, Far, Distant };
 
 // The body shell's painted parts (lower body, roof, pillars) in the unit box.
 MeshData buildCarBody(CarStyle style, CarDetail detail = CarDetail::Near);

@@ -487,28 +487,28 @@ void GlRenderer::shutdown() {
 
 namespace {
 
-// Every shape's mesh (far: its far cut), built once on first use.
-const MeshData& cachedMesh(MeshPrimitive shape, bool far) {
-    static const std::array<std::array<MeshData, kMeshPrimitiveCount>, 2> meshes = [] {
-        std::array<std::array<MeshData, kMeshPrimitiveCount>, 2> all;
+// Every shape's mesh in each cut (see GlRenderer::MeshCut), built once on first use.
+const MeshData& cachedMesh(MeshPrimitive shape, int cut) {
+    static const std::array<std::array<MeshData, kMeshPrimitiveCount>, 3> meshes = [] {
+        std::array<std::array<MeshData, kMeshPrimitiveCount>, 3> all;
         for (int i = 0; i < kMeshPrimitiveCount; ++i) {
             all[0][i] = buildMesh(static_cast<MeshPrimitive>(i));
             all[1][i] = buildFarMesh(static_cast<MeshPrimitive>(i));
+            all[2][i] = buildDistantMesh(static_cast<MeshPrimitive>(i));
         }
         return all;
     }();
-    return meshes[far ? 1 : 0][static_cast<std::size_t>(shape)];
+    return meshes[static_cast<std::size_t>(cut)][static_cast<std::size_t>(shape)];
 }
 
 }  // namespace
 
-const MeshData& GlRenderer::meshData(MeshPrimitive shape) { return cachedMesh(shape, false); }
-const MeshData& GlRenderer::farMeshData(MeshPrimitive shape) { return cachedMesh(shape, true); }
+const MeshData& GlRenderer::meshData(MeshPrimitive shape) { return cachedMesh(shape, kNear); }
 
 void GlRenderer::uploadMeshes() {
-    for (int i = 0; i < 2 * kMeshPrimitiveCount; ++i) {
+    for (int i = 0; i < kCutCount * kMeshPrimitiveCount; ++i) {
         const auto shape = static_cast<MeshPrimitive>(i % kMeshPrimitiveCount);
-        const MeshData& data = i < kMeshPrimitiveCount ? meshData(shape) : farMeshData(shape);
+        const MeshData& data = cachedMesh(shape, i / kMeshPrimitiveCount);
         if (data.vertices.empty()) continue;
         GpuMesh& m = meshes_[static_cast<std::size_t>(i)];
         glGenVertexArrays(1, &m.vao);
@@ -698,8 +698,9 @@ void GlRenderer::buildRuns(const RenderList& list, const Frustum* cull, const Ve
         order_.push_back(i);
     }
     // Past this distance (and in the shadow map) the car parts take their far
-    // cut, and rims, a few pixels inside their tyres, are left out.
-    constexpr float kFarCut = 16.0f;
+    // cut, and rims, a few pixels inside their tyres, are left out; past the
+    // second, where a car is a few dozen pixels long, their distant cut.
+    constexpr float kFarFrom = 16.0f, kDistantFrom = 40.0f;
     // The round shapes take theirs past this many times their radius, where
     // they span a few dozen pixels.
     constexpr float kFarRadii = 40.0f;
@@ -708,11 +709,12 @@ void GlRenderer::buildRuns(const RenderList& list, const Frustum* cull, const Ve
     for (std::uint32_t i : order_) {
         const DrawItem& it = items[i];
         const int shape = static_cast<int>(it.shape);
-        bool far = shadowPass || lowDetail;
-        if (!far) {
+        const bool carPart = shape >= static_cast<int>(MeshPrimitive::CarCompact);
+        bool far = shadowPass || lowDetail, distant = false;
+        if (!shadowPass) {
             const Vec3 d = Vec3(it.world[3]) - *eye;
-            float reach = kFarCut;
-            if (shape < static_cast<int>(MeshPrimitive::CarCompact)) {
+            float reach = kFarFrom;
+            if (!carPart) {
                 const MeshData& mesh = meshData(it.shape);
                 const Vec3 extent = mesh.boundsMax - mesh.boundsMin;
                 const float radius = 0.5f * std::max({glm::length(Vec3(it.world[0])) * extent.x,
@@ -720,11 +722,14 @@ void GlRenderer::buildRuns(const RenderList& list, const Frustum* cull, const Ve
                                                       glm::length(Vec3(it.world[2])) * extent.z});
                 reach = kFarRadii * radius;
             }
-            far = glm::dot(d, d) > reach * reach;
+            far = far || glm::dot(d, d) > reach * reach;
+            distant = carPart && glm::dot(d, d) > kDistantFrom * kDistantFrom;
         }
         if (far && it.shape == MeshPrimitive::Rim) continue;
-        const bool hasFar = meshes_[static_cast<std::size_t>(shape + kMeshPrimitiveCount)].vao != 0;
-        meshOf_[i] = far && hasFar ? shape + kMeshPrimitiveCount : shape;
+        const int cut = distant ? kDistant : far ? kFar : kNear;
+        int mesh = shape + cut * kMeshPrimitiveCount;
+        while (mesh >= kMeshPrimitiveCount && meshes_[static_cast<std::size_t>(mesh)].vao == 0) mesh -= kMeshPrimitiveCount;
+        meshOf_[i] = mesh;
         order_[kept++] = i;
     }
     order_.resize(kept);

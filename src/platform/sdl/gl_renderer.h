@@ -91,7 +91,6 @@ public:
     // The frustum test the passes use: may the camera see the item?
     static bool visible(const CameraDesc& camera, const DrawItem& item);
     static const MeshData& meshData(MeshPrimitive shape);  // the CPU copy, for bounds
-    static const MeshData& farMeshData(MeshPrimitive shape);  // its far cut; empty when it has none
 
 private:
     struct GpuMesh {  // one primitive's buffers on the GPU
@@ -112,7 +111,7 @@ private:
         bool colorIsTexture = false;  // colour is a texture (a later pass reads it), not a renderbuffer
     };
     struct Run {  // consecutive instances drawn with one call
-        int mesh;          // index into meshes_: a shape, or kMeshPrimitiveCount + a shape for its far cut
+        int mesh;          // index into meshes_: cut * kMeshPrimitiveCount + shape
         bool mirrored;     // the world matrix mirrors: the front faces wind the other way
         bool blended;      // see-through: drawn after the opaque runs, without depth writes
         int variant;       // the lit program's variant (see litVariant)
@@ -177,7 +176,10 @@ private:
     GlProgram depthProgram_, skyProgram_, edgeFilterProgram_, copyProgram_;  // the shadow pass's, the sky's, the edge filter's, drawPicture's
     PassUniforms pass_;  // of the camera pass being drawn
     std::vector<std::string> errors_;  // see takeErrors()
-    std::array<GpuMesh, 2 * kMeshPrimitiveCount> meshes_{};  // every shape, then the far cuts of those that have one
+    // The cuts of the shapes, finest first: the far cut (round shapes, car
+    // parts), then the distant one (car parts); a shape without one falls back to the finer.
+    enum MeshCut { kNear, kFar, kDistant, kCutCount };
+    std::array<GpuMesh, kCutCount * kMeshPrimitiveCount> meshes_{};  // every shape in each cut; no buffers where it has none
     GLuint instanceBuffer_ = 0;  // the instances of a pass, streamed each draw
     std::size_t instanceCapacity_ = 0;  // bytes of instanceBuffer_; doubles as needed
     GLuint emptyVao_ = 0;  // for the full-screen triangles (the sky, the post passes), which have no vertex data

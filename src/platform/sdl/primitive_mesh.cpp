@@ -204,18 +204,34 @@ MeshData buildMesh(MeshPrimitive shape) {
     return mesh;
 }
 
-MeshData buildFarMesh(MeshPrimitive shape) {
-    MeshData mesh;
+namespace {
+
+// A car part at the given detail; false for the other shapes.
+bool addCarPart(MeshData& mesh, MeshPrimitive shape, CarDetail detail) {
     const int car = static_cast<int>(shape) - static_cast<int>(MeshPrimitive::CarCompact);
     if (shape == MeshPrimitive::Tyre) {
-        mesh = buildTyre(CarDetail::Far);
+        mesh = buildTyre(detail);
     } else if (car >= 0 && car < 2 * kCarStyleCount) {
         const auto style = static_cast<CarStyle>(car % kCarStyleCount);
-        mesh = car < kCarStyleCount ? buildCarBody(style, CarDetail::Far) : buildCarGlass(style, CarDetail::Far);
+        mesh = car < kCarStyleCount ? buildCarBody(style, detail) : buildCarGlass(style, detail);
     } else {
-        addRoundShape(mesh, shape, kRoundSegments / 2);
+        return false;
     }
+    return true;
+}
+
+}  // namespace
+
+MeshData buildFarMesh(MeshPrimitive shape) {
+    MeshData mesh;
+    if (!addCarPart(mesh, shape, CarDetail::Far)) addRoundShape(mesh, shape, kRoundSegments / 2);
     if (!mesh.vertices.empty()) finishMesh(mesh);
+    return mesh;
+}
+
+MeshData buildDistantMesh(MeshPrimitive shape) {
+    MeshData mesh;
+    if (addCarPart(mesh, shape, CarDetail::Distant)) finishMesh(mesh);
     return mesh;
 }
 

@@ -34,5 +34,8 @@ MeshData buildMesh(MeshPrimitive shape);  // the shape at its standard size
 // maps; empty when the shape has none (the round shapes and the car parts
 // have one).
 MeshData buildFarMesh(MeshPrimitive shape);
+// A cut coarser again for the car parts in the distance (bodies, glass,
+// tyres); empty for the other shapes, which keep their far cut.
+MeshData buildDistantMesh(MeshPrimitive shape);
 
 }  // namespace eng::sdl

@@ -123,30 +123,48 @@ float signedVolume(const eng::sdl::MeshData& mesh) {
 
 // The car parts fill the unit box the renderer stretches by `size`, face
 // outward (an inside-out body would be culled away), and the five bodies
-// are five different shapes.
-TEST(PrimitiveMesh, CarPartsFillTheUnitBoxAndFaceOutward) {
+// are five different shapes. Their far and distant cuts do the same with
+// fewer triangles each.
+TEST(PrimitiveMesh, CarPartsFillTheUnitBoxAndFaceOutwardInEveryCut) {
     std::vector<float> volumes;
     for (int i = static_cast<int>(MeshPrimitive::CarCompact); i < eng::kMeshPrimitiveCount; ++i) {
         const auto shape = static_cast<MeshPrimitive>(i);
-        SCOPED_TRACE(eng::meshPrimitiveName(shape));
-        const eng::sdl::MeshData mesh = eng::sdl::buildMesh(shape);
-        ASSERT_FALSE(mesh.indices.empty());
-        // The windows fill only the width: they sit over the body's waist.
-        const bool glass = shape >= MeshPrimitive::GlassCompact && shape <= MeshPrimitive::GlassCoupe;
-        for (int axis = 0; axis < 3; ++axis) {
-            EXPECT_GE(mesh.boundsMin[axis], -0.5f - 1e-4f);
-            EXPECT_LE(mesh.boundsMax[axis], 0.5f + 1e-4f);
-            if (glass && axis > 0) continue;
-            EXPECT_LT(mesh.boundsMin[axis], -0.3f) << "the part does not reach across its box";
-            EXPECT_GT(mesh.boundsMax[axis], 0.3f) << "the part does not reach across its box";
-        }
-        for (const auto& v : mesh.vertices) EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-3f);
-        const float volume = signedVolume(mesh) / 6;
-        EXPECT_GT(volume, 0.05f) << "the triangles face inward";
-        if (shape <= MeshPrimitive::CarCoupe) {
-            EXPECT_GT(volume, 0.35f) << "a body fills most of its box";
-            for (float other : volumes) EXPECT_GT(std::abs(volume - other), 1e-3f) << "two bodies share a shape";
-            volumes.push_back(volume);
+        const eng::sdl::MeshData cuts[] = {eng::sdl::buildMesh(shape), eng::sdl::buildFarMesh(shape),
+                                           eng::sdl::buildDistantMesh(shape)};
+        const float nearVolume = signedVolume(cuts[0]) / 6;
+        for (std::size_t cut = 0; cut < std::size(cuts); ++cut) {
+            const eng::sdl::MeshData& mesh = cuts[cut];
+            SCOPED_TRACE(std::string(eng::meshPrimitiveName(shape)) + ", cut " + std::to_string(cut));
+            // Rims have no coarser cut: far off they are left out.
+            if (shape == MeshPrimitive::Rim && cut > 0) {
+                EXPECT_TRUE(mesh.indices.empty());
+                continue;
+            }
+            ASSERT_FALSE(mesh.indices.empty());
+            if (cut > 0) {
+                EXPECT_LT(mesh.indices.size(), cuts[cut - 1].indices.size()) << "no coarser than the cut before";
+            }
+            // The windows fill only the width: they sit over the body's waist.
+            const bool glass = shape >= MeshPrimitive::GlassCompact && shape <= MeshPrimitive::GlassCoupe;
+            for (int axis = 0; axis < 3; ++axis) {
+                EXPECT_GE(mesh.boundsMin[axis], -0.5f - 1e-4f);
+                EXPECT_LE(mesh.boundsMax[axis], 0.5f + 1e-4f);
+                if (glass && axis > 0) continue;
+                EXPECT_LT(mesh.boundsMin[axis], -0.3f) << "the part does not reach across its box";
+                EXPECT_GT(mesh.boundsMax[axis], 0.3f) << "the part does not reach across its box";
+            }
+            for (const auto& v : mesh.vertices) EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-3f);
+            const float volume = signedVolume(mesh) / 6;
+            EXPECT_GT(volume, 0.05f) << "the triangles face inward";
+            // A body or its glass keeps its bulk: within a tenth far off, a fifth in the distance.
+            if (shape != MeshPrimitive::Tyre) {
+                EXPECT_NEAR(volume, nearVolume, (cut == 1 ? 0.1f : 0.2f) * nearVolume) << "the cut lost the part's bulk";
+            }
+            if (shape <= MeshPrimitive::CarCoupe && cut == 0) {
+                EXPECT_GT(volume, 0.35f) << "a body fills most of its box";
+                for (float other : volumes) EXPECT_GT(std::abs(volume - other), 1e-3f) << "two bodies share a shape";
+                volumes.push_back(volume);
+            }
         }
     }
 }
