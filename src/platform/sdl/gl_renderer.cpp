@@ -489,12 +489,14 @@ namespace {
 
 // Every shape's mesh in each cut (see GlRenderer::MeshCut), built once on first use.
 const MeshData& cachedMesh(MeshPrimitive shape, int cut) {
-    static const std::array<std::array<MeshData, kMeshPrimitiveCount>, 3> meshes = [] {
-        std::array<std::array<MeshData, kMeshPrimitiveCount>, 3> all;
+    using Cuts = std::array<std::array<MeshData, kMeshPrimitiveCount>, GlRenderer::kCutCount>;
+    static const Cuts meshes = [] {
+        Cuts all;
         for (int i = 0; i < kMeshPrimitiveCount; ++i) {
-            all[0][i] = buildMesh(static_cast<MeshPrimitive>(i));
-            all[1][i] = buildFarMesh(static_cast<MeshPrimitive>(i));
-            all[2][i] = buildDistantMesh(static_cast<MeshPrimitive>(i));
+            const auto primitive = static_cast<MeshPrimitive>(i);
+            all[GlRenderer::kNear][i] = buildMesh(primitive);
+            all[GlRenderer::kFar][i] = buildFarMesh(primitive);
+            all[GlRenderer::kDistant][i] = buildDistantMesh(primitive);
         }
         return all;
     }();
@@ -537,6 +539,22 @@ void GlRenderer::uploadMeshes() {
         }
     }
     glBindVertexArray(0);
+}
+
+void GlRenderer::pointInstanceAttributes(std::size_t firstInstance) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const std::size_t base = firstInstance * sizeof(Instance);
+    auto at = [base](std::size_t offset) { return reinterpret_cast<void*>(base + offset); };
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              at(offsetof(Instance, model) + c * 4 * sizeof(float)));
+    for (GLuint c = 0; c < 3; ++c)
+        glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              at(offsetof(Instance, normal) + c * 3 * sizeof(float)));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, color)));
+    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, params)));
+    glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, patternColor)));
+    glVertexAttribPointer(13, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, emission)));
 }
 
 void GlRenderer::freeTarget(Target& t) {
@@ -860,21 +878,9 @@ void GlRenderer::drawRuns(const Run* first, const Run* last, bool shadowPass) {
             program.use();
             setPassUniforms(program);
         }
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         const GpuMesh& mesh = meshes_[static_cast<std::size_t>(run.mesh)];
         glBindVertexArray(mesh.vao);
-        const std::size_t base = run.first * sizeof(Instance);
-        auto at = [base](std::size_t offset) { return reinterpret_cast<void*>(base + offset); };
-        for (GLuint c = 0; c < 4; ++c)
-            glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                  at(offsetof(Instance, model) + c * 4 * sizeof(float)));
-        for (GLuint c = 0; c < 3; ++c)
-            glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                  at(offsetof(Instance, normal) + c * 3 * sizeof(float)));
-        glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, color)));
-        glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, params)));
-        glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, patternColor)));
-        glVertexAttribPointer(13, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, emission)));
+        pointInstanceAttributes(run.first);
         if (!shadowPass) {
             // Our views wind front faces clockwise; a mirroring world matrix or a
             // mirror camera turns them round, and both together turn them back.
@@ -960,10 +966,11 @@ void GlRenderer::renderShadows(const RenderList& list, const CameraDesc& main) {
     drawRuns(runs_.data(), runs_.data() + runs_.size(), true);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_CULL_FACE);
-    // Where a pass would wait for this map, the lit passes read the one
-    // drawn a frame ago, if it shows the same world from nearly the same
-    // place: still shapes cast the very same shadows, moving ones cast theirs
-    // from a frame before. After a cut or a new scene they wait once.
+    // A software rasteriser would hold the first lit pass that reads this
+    // map until it is drawn, so there the lit passes read the one drawn a
+    // frame ago, if it shows the same world from nearly the same place:
+    // still shapes cast the very same shadows, moving ones cast theirs from a
+    // frame before. After a camera cut, a new sun or a new scene they wait once.
     const ShadowMap& before = shadowMaps_[static_cast<std::size_t>(shadowDrawn_ ^ 1)];
     constexpr float kReuseDistance = 2;  // metres the shadowed square may have moved
     const bool reuse = softwareRasteriser_ && before.drawnAt != 0 && before.drawnAt + 1 == frame_ &&

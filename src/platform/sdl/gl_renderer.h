@@ -91,6 +91,9 @@ public:
     // The frustum test the passes use: may the camera see the item?
     static bool visible(const CameraDesc& camera, const DrawItem& item);
     static const MeshData& meshData(MeshPrimitive shape);  // the CPU copy, for bounds
+    // The cuts of the shapes, finest first: the far cut (round shapes, car
+    // parts), then the distant one (car parts); a shape without one falls back to the finer.
+    enum MeshCut { kNear, kFar, kDistant, kCutCount };
 
 private:
     struct GpuMesh {  // one primitive's buffers on the GPU
@@ -145,7 +148,9 @@ private:
         const SceneLight* light = nullptr;  // the list's light; set for the pass
     };
 
-    void uploadMeshes();  // every primitive and its far cut, once at init
+    void uploadMeshes();  // every primitive in each cut, once at init
+    // The bound vertex array's instance attributes, from the given instance of instanceBuffer_ on.
+    void pointInstanceAttributes(std::size_t firstInstance);
     // (Re)makes it only when its size, samples or kind change; a colour texture
     // (single-sampled only) can be read by a later pass.
     void ensureTarget(Target& t, int width, int height, int samples, bool withDepth, bool colorTexture = false);
@@ -176,9 +181,6 @@ private:
     GlProgram depthProgram_, skyProgram_, edgeFilterProgram_, copyProgram_;  // the shadow pass's, the sky's, the edge filter's, drawPicture's
     PassUniforms pass_;  // of the camera pass being drawn
     std::vector<std::string> errors_;  // see takeErrors()
-    // The cuts of the shapes, finest first: the far cut (round shapes, car
-    // parts), then the distant one (car parts); a shape without one falls back to the finer.
-    enum MeshCut { kNear, kFar, kDistant, kCutCount };
     std::array<GpuMesh, kCutCount * kMeshPrimitiveCount> meshes_{};  // every shape in each cut; no buffers where it has none
     GLuint instanceBuffer_ = 0;  // the instances of a pass, streamed each draw
     std::size_t instanceCapacity_ = 0;  // bytes of instanceBuffer_; doubles as needed
