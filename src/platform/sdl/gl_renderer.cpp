@@ -248,7 +248,14 @@ void main() {
 #else
     float shadow = 1.0;
 #endif
-    float highlight = pow(max(dot(n, normalize(toSun + toEye)), 0.0), vShine.x) * vShine.y;
+    // The highlight's power of the half-way cosine c without pow (an
+    // exponential and a logarithm a pixel): c^p is exp(p ln c), about
+    // exp(-p (1 - c)) where it shows, and (1 - p (1 - c) / 8)^8 is that
+    // to within a few hundredths, in three products.
+    float spread = max(1.0 - (1.0 - max(dot(n, normalize(toSun + toEye)), 0.0)) * vShine.x * 0.125, 0.0);
+    spread *= spread;
+    spread *= spread;
+    float highlight = spread * spread * vShine.y;
     vec3 highlightColour = mix(uSunColor, uSunColor * base * 1.5, metallic);
     // Sky light from above, less from the ground: shapes read even in shade.
     vec3 ambient = uAmbient * mix(0.55, 1.05, n.y * 0.5 + 0.5);
