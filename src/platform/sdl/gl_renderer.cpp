@@ -795,25 +795,36 @@ void GlRenderer::buildRuns(const RenderList& list, const Frustum* cull, const Ve
     }
     if (instances_.empty()) return;
     if (eye) {
-        // Near things first: a software rasteriser then skips shading the
-        // pixels that farther things (the ground above all) would have
-        // painted over. A run's distance is its nearest instance's.
-        std::vector<float>& near = runDistance_;
-        near.assign(runs.size(), 0);
+        // Whatever covers first: a software rasteriser then skips shading the
+        // pixels that things drawn later would have painted over. Things
+        // with some height go nearest first (a run's distance is its nearest
+        // instance's); then the flat plates they stand on, the highest first:
+        // markings before the road, the road before the ground.
+        std::vector<RunOrder>& orders = runOrder_;
+        orders.assign(runs.size(), {});
         for (std::size_t k = 0; k < runs.size(); ++k) {
-            float best = 1e30f;
+            RunOrder& o = orders[k];
+            o.flat = true;
+            o.top = -1e30f;
+            o.distance = 1e30f;
             for (std::size_t n = runs[k].first; n < runs[k].first + runs[k].count; ++n) {
-                const float* m = instances_[n].model;
-                const Vec3 d = Vec3(m[12], m[13], m[14]) - *eye;
-                best = std::min(best, glm::dot(d, d));
+                const DrawItem& it = items[order_[n]];
+                const Vec3 d = Vec3(it.world[3]) - *eye;
+                o.distance = std::min(o.distance, glm::dot(d, d));
+                o.flat = o.flat && it.flat;
+                o.top = std::max(o.top, it.top);
             }
-            near[k] = best;
         }
+        auto before = [](const RunOrder& a, const RunOrder& b) {
+            if (a.flat != b.flat) return !a.flat;
+            if (a.flat && a.top != b.top) return a.top > b.top;
+            return a.distance < b.distance;
+        };
         std::vector<std::size_t> idx(runs.size());
         for (std::size_t k = 0; k < idx.size(); ++k) idx[k] = k;
         std::stable_sort(idx.begin(), idx.end(), [&](std::size_t a, std::size_t b) {
             if (runs[a].blended != runs[b].blended) return !runs[a].blended;
-            return !runs[a].blended && near[a] < near[b];
+            return !runs[a].blended && before(orders[a], orders[b]);
         });
         std::vector<Run> sorted;
         sorted.reserve(runs.size());

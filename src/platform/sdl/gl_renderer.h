@@ -208,7 +208,12 @@ private:
     std::vector<std::uint32_t> order_;  // item indices of this pass, culled and sorted into runs
     std::vector<int> meshOf_;                // per item of the list: the mesh this pass draws it with
     std::vector<Run> runs_;  // this pass's runs
-    std::vector<float> runDistance_;  // per run, its nearest instance's distance, for sorting near first
+    struct RunOrder {  // what decides where an opaque run goes in a camera pass (see buildRuns)
+        bool flat;        // every instance is a flat plate (DrawItem::flat)
+        float top;        // the highest instance's top
+        float distance;   // the nearest instance's squared distance from the eye
+    };
+    std::vector<RunOrder> runOrder_;  // per run of the pass being built
     RenderStats stats_;  // see stats()
 };
 

@@ -32,6 +32,10 @@ struct DrawItem {  // one primitive to draw, with its look, gathered from a Rend
     Color emission{0, 0, 0, 1};      // added to the lit colour
     bool castsShadow = true;  // drawn into the sun's shadow map
     bool receivesShadow = true;  // darkened where the shadow map says so
+    // A plate under 5 cm tall (the ground, a road surface, a marking): the
+    // cameras draw these after everything else, the highest first.
+    bool flat = false;
+    float top = 0;  // the world height of its box's top
 };
 
 struct CameraDesc {  // one camera's view, gathered from a Camera

@@ -28,6 +28,8 @@ float worldHeight(const Mat4& world, const Bounds& local) {
     return 2 * (std::abs(world[0][1]) * half.x + std::abs(world[1][1]) * half.y + std::abs(world[2][1]) * half.z);
 }
 
+constexpr float kFlatPlate = 0.05f;  // metres: a box less tall than this is a plate
+
 void addItem(const SceneObject& object, const Renderer& r, const Mat4& objectWorld, std::vector<DrawItem>& out) {
     DrawItem item;
     item.shape = r.mesh;
@@ -49,9 +51,13 @@ void addItem(const SceneObject& object, const Renderer& r, const Mat4& objectWor
     // The ground shows paving unless its material paints something else.
     const bool ground = object.compareTag("Ground");
     if (item.pattern == SurfacePattern::None && ground) item.pattern = SurfacePattern::Slabs;
+    const Bounds local = primitiveBounds(r.mesh);
+    const float height = worldHeight(item.world, local);
+    item.flat = ground || height < kFlatPlate;
+    item.top = (item.world * Vec4(local.center(), 1)).y + height * 0.5f;
     // The ground and flat plates (road surfaces, markings) shade nothing worth
     // a shadow map's time: only things with some height cast.
-    if (ground || worldHeight(item.world, primitiveBounds(r.mesh)) < 0.05f) item.castsShadow = false;
+    if (ground || item.flat) item.castsShadow = false;
     out.push_back(item);
 }
 

@@ -73,25 +73,44 @@ TEST_F(SceneGather, MaterialsPatternsAndTheGround) {
 
 // Only things with some height fill the shadow map: the ground and the flat
 // road and marking plates never cast, whatever their renderer says.
-TEST_F(SceneGather, TheGroundAndFlatPlatesCastNoShadow) {
+// The ground and the plates on it (road surfaces, markings) are flat: they
+// cast no shadow, and the cameras draw them after the rest, highest first,
+// so their tops must be right (markings over the road over the ground).
+TEST_F(SceneGather, TheGroundAndFlatPlatesCastNoShadowAndKnowTheirTops) {
     eng::sdl::RenderList list;
     eng::sdl::gatherRenderList(engine_, list);
     // Items come in the renderers' creation order: find an object's first one.
-    auto castsShadow = [&](const char* name) {
+    auto itemOf = [&](const char* name) -> const eng::sdl::DrawItem& {
         std::size_t i = 0;
         for (const eng::Renderer* r : engine_.findObjectsOfType<eng::Renderer>()) {
             if (!r->enabled()) continue;
-            if (r->gameObject().name() == name) return list.items.at(i).castsShadow;
+            if (r->gameObject().name() == name) return list.items.at(i);
             ++i;
         }
         ADD_FAILURE() << "no renderer on " << name;
-        return false;
+        return list.items.at(0);
     };
-    EXPECT_FALSE(castsShadow("Ground"));  // tagged Ground
-    EXPECT_FALSE(castsShadow("Road"));    // a plate 0.02 thick
-    EXPECT_FALSE(castsShadow("LineL"));   // a marking
-    EXPECT_TRUE(castsShadow("Crate1"));
-    EXPECT_TRUE(castsShadow("Cone0L"));
+    struct Case {
+        const char* name;
+        bool flat;
+        float top;  // only for flat ones
+    };
+    const Case cases[] = {
+        {"Ground", true, 0.0f},    // tagged Ground, a plane
+        {"Road", true, 0.02f},     // a plate 0.02 thick at 0.01
+        {"LineL", true, 0.045f},   // a marking 0.03 thick at 0.03
+        {"Crate1", false, 0},
+        {"Cone0L", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const eng::sdl::DrawItem& item = itemOf(c.name);
+        EXPECT_EQ(item.flat, c.flat);
+        EXPECT_EQ(item.castsShadow, !c.flat);
+        if (c.flat) {
+            EXPECT_NEAR(item.top, c.top, 1e-4f);
+        }
+    }
 }
 
 // A window nobody chose a quality for starts at Medium on a software
