@@ -15,7 +15,10 @@
 // meshes; linear, exponential and squared-exponential fog; sky, solid and
 // depth-only camera clears; viewports; orthographic cameras; shadows with
 // 1-, 4- or 9-tap filtering; cheap cameras (low detail, drawn every few
-// frames: see drawScene).
+// frames: see drawScene). On a software rasteriser, which would make a pass
+// wait for a texture drawn in the same frame, the lit passes read the
+// shadow map of the frame before and the cheap cameras show their picture
+// of the frame before (see renderShadows and drawCachedView).
 //
 // Does not support: mesh or image files (every mesh is a generated
 // primitive, every pattern painted); skinned or animated meshes; more
