@@ -147,7 +147,13 @@ void sweep(MeshData& mesh, const Grid& g, bool closedRows, Keep keep, float smoo
             mesh.vertices.push_back({at(s, i + 1), cornerNormal(0, 1), {1, 0}});
             mesh.vertices.push_back({at(s + 1, i + 1), cornerNormal(1, 1), {1, 1}});
             mesh.vertices.push_back({at(s + 1, i), cornerNormal(1, 0), {0, 1}});
-            mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            // A quad with two corners on the axis of a revolved profile is one
+            // triangle; the other (and a band along the axis) has no area.
+            for (const std::uint32_t first : {base + 1, base + 2}) {
+                const Vec3& p = mesh.vertices[base].position;
+                const Vec3 area = glm::cross(mesh.vertices[first].position - p, mesh.vertices[first + 1].position - p);
+                if (glm::dot(area, area) > 1e-14f) mesh.indices.insert(mesh.indices.end(), {base, first, first + 1});
+            }
         }
 }
 
@@ -346,7 +352,9 @@ MeshData buildTyre(CarDetail detail) {
         // dozen pixels high: the tread and two flat sides, 40 triangles; in
         // the distance a six-sided one, 24.
         const Grid tread = revolve({{0.5f, 0.5f}, {-0.5f, 0.5f}}, detail == CarDetail::Far ? 10 : 6);
-        sweepAll(mesh, tread, true);
+        // The section's one band: a sweep closes every section, and the way
+        // back from the second point to the first would be the tread again, inside out.
+        sweep(mesh, tread, true, [](int, int i) { return i == 0; });
         for (const std::size_t side : {std::size_t{0}, std::size_t{1}}) {
             std::vector<Vec3> ring;
             for (const std::vector<Vec3>& row : tread) ring.push_back(row[side]);
