@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <numeric>
+#include <thread>
 
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
@@ -52,6 +54,7 @@ GameWindow::~GameWindow() { close(); }
 
 bool GameWindow::open(const WindowOptions& options) {
     Log& log = engine_.log();
+    chooseRasteriserThreads();
     // Gamepads are welcome but not needed: without them the window still opens.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log.error(std::string("no window: ") + SDL_GetError());
@@ -130,6 +133,17 @@ bool GameWindow::open(const WindowOptions& options) {
         log.info(std::string("quality ") + Rendering::qualityName(look.qualityLevel()) + " for " + rendererName);
     }
     return true;
+}
+
+int rasteriserThreadsFor(unsigned cores) {
+    return std::clamp(static_cast<int>(cores) * 3 / 4, 1, 16);
+}
+
+void chooseRasteriserThreads() {
+    const unsigned cores = std::thread::hardware_concurrency();  // 0: not known
+    if (std::getenv("LP_NUM_THREADS") || cores == 0) return;
+    const std::string threads = std::to_string(rasteriserThreadsFor(cores));
+    setenv("LP_NUM_THREADS", threads.c_str(), 0);
 }
 
 int startQualityFor(const std::string& glRenderer) {

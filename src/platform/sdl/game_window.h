@@ -30,6 +30,16 @@ class UiPainter;
 // (5) on a graphics card. `glRenderer` is GL_RENDERER's text.
 int startQualityFor(const std::string& glRenderer);
 
+// How many raster threads llvmpipe gets on a machine with `cores` cores:
+// three quarters of them (at least 1, at most llvmpipe's 16). Its own
+// default, one per core, leaves the main thread and the X server to fight
+// the raster threads for a core: on a 15-core machine 11 threads draw
+// quality 2 about a tenth faster than 15.
+int rasteriserThreadsFor(unsigned cores);
+// Sets LP_NUM_THREADS to that for this machine unless the player set it;
+// only llvmpipe reads it. GameWindow::open calls it before the driver loads.
+void chooseRasteriserThreads();
+
 class GameWindow : public FrameBackend {  // the windowed game: an SDL window with a GL 3.3 context, ImGui, SDL input and audio around the engine
 public:
     explicit GameWindow(Engine& engine);  // opens nothing yet: see open()

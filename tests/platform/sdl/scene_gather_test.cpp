@@ -1,7 +1,10 @@
 // What the renderer is given to draw: the gathered items against the
 // engine's own idea of each renderer, the cameras in order, and the
 // renderer's frustum test against the camera's.
+#include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <thread>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -121,6 +124,28 @@ TEST(StartQuality, SoftwareRasterisersStartAtMediumGraphicsCardsAtUltra) {
         {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", 5}, {"NVIDIA GeForce RTX 3060/PCIe/SSE2", 5},
         {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", 5}, {"", 5}};
     for (const auto& [name, level] : cases) EXPECT_EQ(eng::sdl::startQualityFor(name), level) << name;
+}
+
+// llvmpipe gets three quarters of the cores, within 1 to 16, unless the
+// player chose a thread count: that one stays.
+TEST(RasteriserThreads, ThreeQuartersOfTheCoresUnlessThePlayerChose) {
+    const std::pair<unsigned, int> cases[] = {{1, 1}, {2, 1}, {4, 3}, {8, 6}, {15, 11}, {16, 12}, {32, 16}, {64, 16}};
+    for (const auto& [cores, threads] : cases) EXPECT_EQ(eng::sdl::rasteriserThreadsFor(cores), threads) << cores;
+
+    const char* before = std::getenv("LP_NUM_THREADS");
+    const std::string kept = before ? before : "";
+    setenv("LP_NUM_THREADS", "3", 1);
+    eng::sdl::chooseRasteriserThreads();
+    EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), "3");
+    unsetenv("LP_NUM_THREADS");
+    eng::sdl::chooseRasteriserThreads();
+    const unsigned cores = std::thread::hardware_concurrency();
+    if (cores > 0) {
+        ASSERT_NE(std::getenv("LP_NUM_THREADS"), nullptr);
+        EXPECT_EQ(std::getenv("LP_NUM_THREADS"), std::to_string(eng::sdl::rasteriserThreadsFor(cores)));
+    }
+    if (before) setenv("LP_NUM_THREADS", kept.c_str(), 1);
+    else unsetenv("LP_NUM_THREADS");
 }
 
 TEST_F(SceneGather, CamerasInDepthOrderWithTheMainOneMarked) {
