@@ -141,9 +141,9 @@ int rasteriserThreadsFor(unsigned cores) {
 
 void chooseRasteriserThreads() {
     const unsigned cores = std::thread::hardware_concurrency();  // 0: not known
-    if (std::getenv("LP_NUM_THREADS") || cores == 0) return;
-    const std::string threads = std::to_string(rasteriserThreadsFor(cores));
-    setenv("LP_NUM_THREADS", threads.c_str(), 0);
+    if (cores == 0) return;
+    // Not overwriting: a count the player set stays.
+    setenv("LP_NUM_THREADS", std::to_string(rasteriserThreadsFor(cores)).c_str(), 0);
 }
 
 int startQualityFor(const std::string& glRenderer) {

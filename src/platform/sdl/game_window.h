@@ -34,7 +34,8 @@ int startQualityFor(const std::string& glRenderer);
 // three quarters of them (at least 1, at most llvmpipe's 16). Its own
 // default, one per core, leaves the main thread and the X server to fight
 // the raster threads for a core: on a 15-core machine 11 threads draw
-// quality 2 about a tenth faster than 15.
+// quality 2 a few per cent faster than 15 (Ultra, with more raster work, a
+// few per cent slower).
 int rasteriserThreadsFor(unsigned cores);
 // Sets LP_NUM_THREADS to that for this machine unless the player set it;
 // only llvmpipe reads it. GameWindow::open calls it before the driver loads.

@@ -1103,16 +1103,22 @@ void GlRenderer::drawCachedView(const RenderList& list, const CameraDesc& camera
 }
 
 void GlRenderer::drawPicture(GLuint texture, const PixelRect& onto, GLint filter) {
-    glViewport(onto.x, onto.y, onto.width, onto.height);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
     copyProgram_.use();
     copyProgram_.set("uPicture", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    drawScreenTriangle(texture, onto);
+}
+
+void GlRenderer::drawScreenTriangle(GLuint texture, const PixelRect& onto) {
+    glViewport(onto.x, onto.y, onto.width, onto.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
@@ -1180,18 +1186,10 @@ void GlRenderer::drawScene(const RenderList& list) {
 
 void GlRenderer::filterEdges() {
     glBindFramebuffer(GL_FRAMEBUFFER, overlay_.fbo);
-    glViewport(0, 0, windowWidth_, windowHeight_);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
     edgeFilterProgram_.use();
     edgeFilterProgram_.set("uScene", 0);
     edgeFilterProgram_.set("uTexel", Vec2(1.0f / static_cast<float>(sceneWidth_), 1.0f / static_cast<float>(sceneHeight_)));
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, scene_.color);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    drawScreenTriangle(scene_.color, {0, 0, windowWidth_, windowHeight_});
 }
 
 bool isSoftwareRasteriser(const std::string& glRenderer) {

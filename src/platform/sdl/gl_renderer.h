@@ -176,6 +176,10 @@ private:
     void filterEdges();  // the scene texture onto the overlay target through the edge filter
     // A colour texture into a rectangle of the bound target, drawn (not blitted) with the given filter.
     void drawPicture(GLuint texture, const PixelRect& onto, GLint filter);
+    // The post passes' full-screen triangle into a rectangle of the bound
+    // target, through the program in use, reading `texture` on unit 0;
+    // no depth test, blending or culling.
+    void drawScreenTriangle(GLuint texture, const PixelRect& onto);
 
     RenderQuality quality_;  // see setQuality()
     // A software rasteriser runs both sides of every branch, so each

@@ -57,7 +57,7 @@ void addItem(const SceneObject& object, const Renderer& r, const Mat4& objectWor
     item.top = (item.world * Vec4(local.center(), 1)).y + height * 0.5f;
     // The ground and flat plates (road surfaces, markings) shade nothing worth
     // a shadow map's time: only things with some height cast.
-    if (ground || item.flat) item.castsShadow = false;
+    if (item.flat) item.castsShadow = false;
     out.push_back(item);
 }
 
