@@ -95,6 +95,13 @@ bool GameWindow::open(const WindowOptions& options) {
         return false;
     }
 
+    // A software rasteriser draws a frame while the next is issued only when
+    // another thread swaps: without a presenter the window still works, only slower.
+    if (renderer_.softwareRasteriser()) {
+        if (presenter_.start(window_, context_, options.vsync, error)) renderer_.setPresenter(&presenter_);
+        else log.warning("frames are shown without a presenter thread: " + error);
+    }
+
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
@@ -171,6 +178,8 @@ void GameWindow::close() {
             ImGui::DestroyContext();
             imguiReady_ = false;
         }
+        presenter_.stop();  // before the textures it shows go
+        renderer_.setPresenter(nullptr);
         renderer_.shutdown();
         SDL_GL_DeleteContext(context_);
         context_ = nullptr;
@@ -214,7 +223,12 @@ void GameWindow::frame(float deltaTime) {
     dispatchKeysToButtons(engine_);
     engine_.runFrame(deltaTime);
     renderer_.present();
-    SDL_GL_SwapWindow(window_);
+    if (!presenter_.running()) SDL_GL_SwapWindow(window_);
+}
+
+void GameWindow::waitUntilShown() {
+    if (presenter_.running()) presenter_.waitUntilShown();
+    else if (context_) glFinish();
 }
 
 // [SECTION] Frame backend

@@ -6,6 +6,8 @@
 //
 // One frame: pumpEvents (SDL events into the engine's input) -> the
 // caller's hook -> frame(dt) (buttons, Engine::runFrame, present, swap).
+// On a software rasteriser the swap is the presenter's, on its own thread,
+// while the next frame is issued (see FramePresenter).
 #pragma once
 
 #include <memory>
@@ -16,6 +18,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/sdl/ad_overlay.h"
+#include "platform/sdl/frame_presenter.h"
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/render_list.h"
 #include "platform/sdl/window_app.h"
@@ -53,7 +56,9 @@ public:
     bool pumpEvents();                        // false once the window was closed
     void frame(float deltaTime);              // one engine frame, drawn and shown
     bool screenshot(const std::string& file); // PNG of the last shown frame
+    void waitUntilShown();                    // returns once the last frame is on the window
 
+    SDL_Window* sdlWindow() const { return window_; }  // null until open()
     int width() const { return width_; }      // drawable size in pixels
     int height() const { return height_; }  // drawable size in pixels
     const RenderStats& stats() const { return renderer_.stats(); }  // what the last frame cost
@@ -74,6 +79,7 @@ private:
     bool imguiReady_ = false;  // ImGui and its backends are set up
     bool videoStarted_ = false;  // this window started SDL's video subsystem and stops it on close
     GlRenderer renderer_;  // draws the world
+    FramePresenter presenter_;  // shows the frames from a thread of its own, on a software rasteriser
     AdOverlay adOverlay_;                     // the stand-in ad networks' banners and full-screen ads
     RenderList list_;  // the world as gathered for this frame
     std::unique_ptr<UiPainter> painter_;  // icons and fonts for the overlay; made once the context exists

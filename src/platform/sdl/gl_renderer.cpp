@@ -4,6 +4,7 @@
 // [SECTION] Passes
 // [SECTION] Presenting and reading back
 #include "platform/sdl/gl_renderer.h"
+#include "platform/sdl/screen_shaders.h"
 
 #include <algorithm>
 #include <cmath>
@@ -339,26 +340,6 @@ void main() {
 }
 )";
 
-// The full-screen triangle of the post passes, with texture coordinates.
-constexpr const char* kScreenVertex = R"(#version 330 core
-out vec2 vUv;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-// A finished picture put into the viewport as it is. Drawn rather than
-// blitted: a software rasteriser copies a blit on the calling thread, after
-// waiting for everything queued for the target to be drawn.
-constexpr const char* kCopyFragment = R"(#version 330 core
-in vec2 vUv;
-out vec4 fragColor;
-uniform sampler2D uPicture;
-void main() { fragColor = vec4(texture(uPicture, vUv).rgb, 1.0); }
-)";
-
 // Smooths the stair steps along edges in the finished picture: the contrast
 // of the four diagonal neighbours gives the edge's direction, and the pixel
 // is blended with samples along it, unless that leaves the local range
@@ -485,8 +466,9 @@ void GlRenderer::shutdown() {
     freeTarget(scene_);
     freeTarget(resolve_);
     freeTarget(overlay_);
+    freeTarget(overlayShown_);
     for (auto& [key, view] : cachedViews_)
-        for (Target& picture : view.pictures) freeTarget(picture);
+        for (CachedPicture& picture : view.pictures) freeTarget(picture.target);
     cachedViews_.clear();
     ensureShadowMap(0);
     presented_ = false;
@@ -615,15 +597,19 @@ void GlRenderer::ensureTarget(Target& t, int width, int height, int samples, boo
 }
 
 void GlRenderer::ensureShadowMap(int size) {
-    if (size == shadowSize_) return;
+    // Each map is read settledAge() frames after it is drawn, and drawn again
+    // once that frame is surely drawn too.
+    const std::size_t count = std::max<std::size_t>(1, 2 * settledAge());
+    if (size == shadowSize_ && (size <= 0 || shadowMaps_.size() == count)) return;
     for (ShadowMap& map : shadowMaps_) {
         if (map.fbo) glDeleteFramebuffers(1, &map.fbo);
         if (map.texture) glDeleteTextures(1, &map.texture);
-        map = {};
     }
+    shadowMaps_.clear();
     shadowRead_ = nullptr;
     shadowSize_ = size;
     if (size <= 0) return;
+    shadowMaps_.resize(count);
     for (ShadowMap& map : shadowMaps_) {
         glGenTextures(1, &map.texture);
         glBindTexture(GL_TEXTURE_2D, map.texture);
@@ -656,7 +642,12 @@ void GlRenderer::beginFrame(int windowWidth, int windowHeight) {
     // straight into the overlay target.
     const bool direct =
         !quality_.filterEdges && samples == 1 && sceneWidth_ == windowWidth_ && sceneHeight_ == windowHeight_;
-    if (readableFrames_) {
+    if (presenter_) {
+        // The frame before may still be on its way to the window: this one
+        // goes into the other texture.
+        std::swap(overlay_, overlayShown_);
+        ensureTarget(overlay_, windowWidth_, windowHeight_, 1, direct, true);
+    } else if (readableFrames_) {
         ensureTarget(overlay_, windowWidth_, windowHeight_, 1, direct);
     } else {
         // The window itself is the overlay target: no copy at present, which
@@ -954,8 +945,9 @@ void GlRenderer::renderShadows(const RenderList& list, const CameraDesc& main) {
     const Vec2 snapped{std::floor(origin.x / texel) * texel, std::floor(origin.y / texel) * texel};
     view = glm::translate(Mat4(1), Vec3(snapped.x - origin.x, snapped.y - origin.y, 0)) * view;
     const Mat4 projection = glm::ortho(-radius, radius, -radius, radius, 0.1f, distance * 2.0f);
-    shadowDrawn_ ^= 1;
-    ShadowMap& map = shadowMaps_[static_cast<std::size_t>(shadowDrawn_)];
+    const std::size_t count = shadowMaps_.size();
+    shadowDrawn_ = (shadowDrawn_ + 1) % count;
+    ShadowMap& map = shadowMaps_[shadowDrawn_];
     map.lightViewProjection = projection * view;
     map.centre = centre;
     map.sun = sun;
@@ -985,13 +977,15 @@ void GlRenderer::renderShadows(const RenderList& list, const CameraDesc& main) {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_CULL_FACE);
     // A software rasteriser would hold the first lit pass that reads this
-    // map until it is drawn, so there the lit passes read the one drawn a
-    // frame ago, if it shows the same world from nearly the same place:
-    // still shapes cast the very same shadows, moving ones cast theirs from a
-    // frame before. After a camera cut, a new sun or a new scene they wait once.
-    const ShadowMap& before = shadowMaps_[static_cast<std::size_t>(shadowDrawn_ ^ 1)];
+    // map until it is drawn, so there the lit passes read the one drawn
+    // settledAge() frames ago (one or two), if it shows the same world from
+    // nearly the same place: still shapes cast the very same shadows, moving
+    // ones cast theirs from a frame or two before. After a camera cut, a new
+    // sun or a new scene they wait once.
+    const std::uint64_t age = settledAge();
+    const ShadowMap& before = shadowMaps_[(shadowDrawn_ + count - age % count) % count];
     constexpr float kReuseDistance = 2;  // metres the shadowed square may have moved
-    const bool reuse = softwareRasteriser_ && before.drawnAt != 0 && before.drawnAt + 1 == frame_ &&
+    const bool reuse = age > 0 && before.drawnAt != 0 && before.drawnAt + age == frame_ &&
                        before.world == map.world && before.sun == map.sun &&
                        glm::distance(before.centre, map.centre) < kReuseDistance;
     shadowRead_ = reuse ? &before : &map;
@@ -1081,25 +1075,45 @@ void GlRenderer::drawCachedView(const RenderList& list, const CameraDesc& camera
     if (onWindow.width <= 0 || onWindow.height <= 0 || drawn.width <= 0 || drawn.height <= 0) return;
     CachedView& view = cachedViews_[camera.key];
     view.used = true;
-    const Target& latest = view.pictures[static_cast<std::size_t>(view.latest)];
-    const bool resized = latest.width != drawn.width || latest.height != drawn.height;
-    if (!latest.fbo || resized || frame_ - view.drawnAt >= static_cast<std::uint64_t>(camera.refreshInterval)) {
-        view.latest ^= 1;
-        Target& target = view.pictures[static_cast<std::size_t>(view.latest)];
-        ensureTarget(target, drawn.width, drawn.height, 1, true, true);
-        glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
-        beginCameraPasses();
-        renderCamera(list, camera, {0, 0, drawn.width, drawn.height});
-        endCameraPasses();
-        view.drawnAt = frame_;
+    const std::uint64_t age = settledAge();
+    const auto fits = [&](const CachedPicture& p) {
+        return p.target.fbo && p.target.width == drawn.width && p.target.height == drawn.height;
+    };
+    // The newest picture of the view's size, and the newest of those surely drawn.
+    const auto newest = [&](bool settledOnly) {
+        CachedPicture* found = nullptr;
+        for (CachedPicture& p : view.pictures)
+            if (fits(p) && (!settledOnly || p.drawnAt + age <= frame_) && (!found || p.drawnAt > found->drawnAt))
+                found = &p;
+        return found;
+    };
+    const CachedPicture* latest = newest(false);
+    if (!latest || frame_ - latest->drawnAt >= static_cast<std::uint64_t>(camera.refreshInterval)) {
+        // Into the oldest picture that no frame still being drawn touches and
+        // that is not the one to show; with none free the refresh waits a frame.
+        const CachedPicture* shown = newest(true);
+        CachedPicture* into = nullptr;
+        for (CachedPicture& p : view.pictures)
+            if (&p != shown && std::max(p.drawnAt, p.shownAt) + age <= frame_ && (!into || p.drawnAt < into->drawnAt))
+                into = &p;
+        if (into) {
+            ensureTarget(into->target, drawn.width, drawn.height, 1, true, true);
+            glBindFramebuffer(GL_FRAMEBUFFER, into->target.fbo);
+            beginCameraPasses();
+            renderCamera(list, camera, {0, 0, drawn.width, drawn.height});
+            endCameraPasses();
+            into->drawnAt = frame_;
+        }
     }
-    const Target& fresh = view.pictures[static_cast<std::size_t>(view.latest)];
-    const Target& before = view.pictures[static_cast<std::size_t>(view.latest ^ 1)];
-    const bool showBefore = softwareRasteriser_ && view.drawnAt == frame_ && before.fbo &&
-                            before.width == fresh.width && before.height == fresh.height;
+    // A picture drawn in this frame only when there is no other (the first
+    // frame, a new size): showing it waits for it once.
+    CachedPicture* shown = newest(true);
+    if (!shown) shown = newest(false);
+    if (!shown) return;
+    shown->shownAt = frame_;
     glBindFramebuffer(GL_FRAMEBUFFER, overlay_.fbo);
     const bool same = drawn.width == onWindow.width && drawn.height == onWindow.height;
-    drawPicture((showBefore ? before : fresh).color, onWindow, same ? GL_NEAREST : GL_LINEAR);
+    drawPicture(shown->target.color, onWindow, same ? GL_NEAREST : GL_LINEAR);
 }
 
 void GlRenderer::drawPicture(GLuint texture, const PixelRect& onto, GLint filter) {
@@ -1178,7 +1192,7 @@ void GlRenderer::drawScene(const RenderList& list) {
             ++it;
             continue;
         }
-        for (Target& picture : it->second.pictures) freeTarget(picture);
+        for (CachedPicture& picture : it->second.pictures) freeTarget(picture.target);
         it = cachedViews_.erase(it);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -1206,7 +1220,9 @@ void GlRenderer::bindOverlayTarget() {
 }
 
 void GlRenderer::present() {
-    if (overlay_.fbo) {
+    if (presenter_) {
+        presenter_->show(overlay_.color, overlay_.width, overlay_.height);
+    } else if (overlay_.fbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, overlay_.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, windowWidth_, windowHeight_, 0, 0, windowWidth_, windowHeight_, GL_COLOR_BUFFER_BIT,

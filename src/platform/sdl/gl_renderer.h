@@ -9,7 +9,9 @@
 // default) the overlay target is a framebuffer of its own that present
 // copies onto the window, and readPixels reads the last presented picture
 // at any time, so a screenshot between frames works. Off, everything draws
-// straight onto the window and readPixels has nothing to read.
+// straight onto the window and readPixels has nothing to read. With a
+// presenter (see FramePresenter) each frame is drawn into a texture that
+// present hands over, and the frames are readable too.
 //
 // Supports: box, sphere, cylinder, plane, cone, torus, capsule and quad
 // meshes; linear, exponential and squared-exponential fog; sky, solid and
@@ -18,7 +20,8 @@
 // frames: see drawScene). On a software rasteriser, which would make a pass
 // wait for a texture drawn in the same frame, the lit passes read the
 // shadow map of the frame before and the cheap cameras show their picture
-// of the frame before (see renderShadows and drawCachedView).
+// of the frame before, or two frames before when a presenter shows the
+// frames (see renderShadows, drawCachedView and settledAge).
 //
 // Does not support: mesh or image files (every mesh is a generated
 // primitive, every pattern painted); skinned or animated meshes; more
@@ -35,6 +38,7 @@
 #include <epoxy/gl.h>
 
 #include "platform/sdl/camera_view.h"
+#include "platform/sdl/frame_presenter.h"
 #include "platform/sdl/gl_program.h"
 #include "platform/sdl/primitive_mesh.h"
 #include "platform/sdl/render_list.h"
@@ -76,7 +80,12 @@ public:
     // Keep each shown frame readable (screenshots) at the cost of one
     // window-sized copy a frame; takes effect at the next beginFrame.
     void setReadableFrames(bool on) { readableFrames_ = on; }
-    bool readableFrames() const { return readableFrames_; }  // see setReadableFrames()
+    bool readableFrames() const { return readableFrames_ || presenter_; }  // see setReadableFrames() and setPresenter()
+    // Frames go onto the window through `presenter` (running, or null for
+    // none), from the next beginFrame: each is drawn into a texture of its
+    // own, two used in turn, that present() hands over. Always readable.
+    void setPresenter(FramePresenter* presenter) { presenter_ = presenter; }
+    bool softwareRasteriser() const { return softwareRasteriser_; }  // see isSoftwareRasteriser(); known after init
 
     void beginFrame(int windowWidth, int windowHeight);  // sizes the targets for the window and quality
     // Clears to the sky when there is no camera. A camera drawn only every few
@@ -84,7 +93,7 @@ public:
     // after the cameras drawn every frame (it is meant for the top one: a map).
     void drawScene(const RenderList& list);
     void bindOverlayTarget();                // binds the window-sized target, viewport set
-    void present();                          // copies the overlay target onto the window (readable frames)
+    void present();                          // the overlay target onto the window: copied (readable frames) or handed to the presenter
     // The last presented picture, rows top first, RGBA. False before any
     // frame and when frames are not kept readable.
     bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
@@ -135,14 +144,20 @@ private:
         std::uint64_t drawnAt = 0;    // the frame it was drawn in; 0: never
         std::uint64_t world = 0;      // the RenderList::world it shows
     };
+    // A picture of a camera drawn every few frames.
+    struct CachedPicture {
+        Target target;
+        std::uint64_t drawnAt = 0;  // the frame it was last drawn in; 0: never
+        std::uint64_t shownAt = 0;  // the frame it was last put over; 0: never
+    };
     // The pictures of a camera drawn every few frames, kept between refreshes.
-    // Two, drawn in turn: like the shadow maps, a software rasteriser shows
-    // the one before while the new one is drawn.
+    // Like the shadow maps, on a software rasteriser a frame shows the newest
+    // picture that is surely drawn while a new one is drawn into a picture no
+    // frame still being drawn touches: three are enough for a refresh every
+    // second frame with frames two deep (see settledAge).
     struct CachedView {
-        std::array<Target, 2> pictures;  // see above
-        int latest = 0;                  // the picture drawn last
-        std::uint64_t drawnAt = 0;       // the frame it was drawn in
-        bool used = false;               // a camera of this frame's list has it
+        std::array<CachedPicture, 3> pictures;
+        bool used = false;  // a camera of this frame's list has it
     };
     // What a camera pass sets on every lit program it uses.
     struct PassUniforms {
@@ -158,7 +173,13 @@ private:
     // (single-sampled only) can be read by a later pass.
     void ensureTarget(Target& t, int width, int height, int samples, bool withDepth, bool colorTexture = false);
     void freeTarget(Target& t);  // deletes its GL objects; an empty target is fine
-    void ensureShadowMap(int size);  // (re)makes the depth texture only when the size changes
+    void ensureShadowMap(int size);  // (re)makes the depth textures only when their size or number changes
+    // How many frames old a picture this renderer drew must be before a pass
+    // reads it without waiting for the rasteriser: 0 on a graphics card,
+    // which orders that itself; on a software rasteriser 1 (the swap waited
+    // for the frame before), or 2 with a presenter (the frame before may
+    // still be being drawn).
+    std::uint64_t settledAge() const { return !softwareRasteriser_ ? 0 : presenter_ ? 2 : 1; }
     // The items inside `cull` as runs of one mesh and look. With an eye (a
     // camera pass) opaque runs come nearest first; without, it is the shadow pass.
     // A low-detail pass takes the far cuts and leaves out small parts.
@@ -193,9 +214,9 @@ private:
     std::size_t instanceCapacity_ = 0;  // bytes of instanceBuffer_; doubles as needed
     GLuint emptyVao_ = 0;  // for the full-screen triangles (the sky, the post passes), which have no vertex data
     Target scene_, resolve_, overlay_;  // 3D scene (scaled, multisampled), its resolve when scaled, window-sized overlay
-    std::array<ShadowMap, 2> shadowMaps_{};  // drawn in turn
+    std::vector<ShadowMap> shadowMaps_;  // drawn in turn, 2 x settledAge() of them (at least one)
     int shadowSize_ = 0;  // texels a side of both; 0: none made
-    int shadowDrawn_ = 0;  // the map drawn last
+    std::size_t shadowDrawn_ = 0;  // the map drawn last
     const ShadowMap* shadowRead_ = nullptr;  // the map this frame's lit passes read; null: no sun shadows
     // The shadow pass keeps only casters whose shadow may fall where the main
     // camera looks: their bounds swept along the sun meet this volume.
@@ -211,6 +232,8 @@ private:
     int sceneWidth_ = 0, sceneHeight_ = 0;  // the window size times the resolution scale
     bool presented_ = false;  // a frame reached the window: readPixels has something to read
     bool readableFrames_ = true;  // see setReadableFrames(); off, overlay_ is the window (framebuffer 0)
+    FramePresenter* presenter_ = nullptr;  // see setPresenter()
+    Target overlayShown_;  // with a presenter: the frame before, which it may still be showing
     std::vector<Instance> instances_;  // this pass's instances, in run order
     std::vector<std::uint32_t> order_;  // item indices of this pass, culled and sorted into runs
     std::vector<int> meshOf_;                // per item of the list: the mesh this pass draws it with

@@ -25,6 +25,7 @@
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/sdl_device.h"
 #include "platform/sdl/window_app.h"
+#include "platform/sdl/window_contents.h"
 #include "platform/sdl/windowed_fixture.h"
 
 namespace {
@@ -63,6 +64,13 @@ struct Picture {
         return mean(x - 1, y - 1, x + 2, y + 2);
     }
 };
+
+// The mean difference of two pictures' channels, 0..255.
+double meanDifference(const Picture& a, const Picture& b) {
+    double sum = 0;
+    for (std::size_t i = 0; i < a.rgb.size() && i < b.rgb.size(); ++i) sum += std::abs(a.rgb[i] - b.rgb[i]);
+    return sum / static_cast<double>(std::max<std::size_t>(1, a.rgb.size()));
+}
 
 float difference(eng::Vec3 a, eng::Vec3 b) {
     const eng::Vec3 d = glm::abs(a - b);
@@ -307,22 +315,18 @@ TEST_F(Windowed, TheCarShowsFourWheelsAndItsFrontWheelsSteer) {
     }
 }
 
-// The sun's shadows follow the world. A software rasteriser reads the
-// shadow map drawn a frame before (see GlRenderer::renderShadows), so a
-// shadow may trail its caster by one frame, never more; and a new scene
-// never shows the shadows of the scene before.
-TEST_F(Windowed, ShadowsTrailTheirCastersByAFrameAtMostAndNeverOutliveTheScene) {
+// The sun's shadows follow the world. On a software rasteriser the frames
+// go through the presenter and the lit passes read the shadow map drawn two
+// frames before (see GlRenderer::settledAge), so a shadow may trail its
+// caster by two frames, never more; and a new scene never shows the shadows
+// of the scene before.
+TEST_F(Windowed, ShadowsTrailTheirCastersByTwoFramesAtMostAndNeverOutliveTheScene) {
     const std::string shot = (shotDir() / "parking_window_shadows.png").string();
     auto picture = [&shot](FixtureWindow& w) {
         Picture pic;
         EXPECT_TRUE(w.window->screenshot(shot));
         EXPECT_TRUE(pic.load(shot));
         return pic;
-    };
-    auto meanDifference = [](const Picture& a, const Picture& b) {
-        double sum = 0;
-        for (std::size_t i = 0; i < a.rgb.size() && i < b.rgb.size(); ++i) sum += std::abs(a.rgb[i] - b.rgb[i]);
-        return sum / static_cast<double>(std::max<std::size_t>(1, a.rgb.size()));
     };
     auto showCasters = [](eng::Engine& engine, bool on) {
         for (const char* name : {"Wall", "Crate1", "Crate2", "Crate3"}) engine.findByPath(name)->setActive(on);
@@ -339,8 +343,8 @@ TEST_F(Windowed, ShadowsTrailTheirCastersByAFrameAtMostAndNeverOutliveTheScene) 
     ASSERT_GT(meanDifference(picture(w), without), 0.5) << "the casters' shadows do not show";
 
     showCasters(w.engine, false);
-    w.frames(2);
-    EXPECT_LT(meanDifference(picture(w), without), 0.05) << "a shadow outlived its caster by more than a frame";
+    w.frames(3);
+    EXPECT_LT(meanDifference(picture(w), without), 0.05) << "a shadow outlived its caster by more than two frames";
 
     // The same scene again, its casters hidden before its first frame.
     showCasters(w.engine, true);
@@ -379,10 +383,12 @@ TEST_F(Windowed, EveryQualityLevelDrawsWithItsSettings) {
     }
 }
 
-// A player's window draws straight onto the window at every quality level
-// (the scene target, the edge filter and the scaled levels included) without
-// a renderer error; it keeps no frame to read, and a screenshot says so.
-TEST_F(Windowed, APlayersWindowDrawsStraightOntoTheWindowAtEveryQuality) {
+// A player's window draws at every quality level (the scene target, the
+// edge filter and the scaled levels included) without a renderer error. On
+// a graphics card it draws straight onto the window and keeps no frame to
+// read, and a screenshot says so; on a software rasteriser every frame goes
+// through the presenter's textures and stays readable.
+TEST_F(Windowed, APlayersWindowDrawsAtEveryQuality) {
     FixtureWindow w(false);
     ASSERT_TRUE(w.opened);
     const std::uint64_t start = w.engine.log().nextSerial();
@@ -392,8 +398,47 @@ TEST_F(Windowed, APlayersWindowDrawsStraightOntoTheWindowAtEveryQuality) {
     }
     for (const eng::LogLine& line : w.engine.log().linesSince(start))
         EXPECT_LT(line.level, eng::LogLevel::Error) << line.text;
-    EXPECT_FALSE(w.window->screenshot((shotDir() / "parking_window_unreadable.png").string()));
-    EXPECT_TRUE(w.engine.log().containsSince(start, "does not keep its frames for screenshots"));
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const bool presented = name && eng::sdl::isSoftwareRasteriser(name);
+    EXPECT_EQ(w.window->screenshot((shotDir() / "parking_window_unreadable.png").string()), presented);
+    EXPECT_EQ(w.engine.log().containsSince(start, "does not keep its frames for screenshots"), !presented);
+}
+
+// What the X server shows in the window once the last frame is on it.
+Picture windowPicture(FixtureWindow& w) {
+    w.window->waitUntilShown();
+    Picture pic;
+    pic.width = w.window->width();
+    pic.height = w.window->height();
+    std::string error;
+    EXPECT_TRUE(eng::sdl::testing::readWindowContents(w.window->sdlWindow(), pic.width, pic.height, pic.rgb, error)) << error;
+    return pic;
+}
+
+// The window shows the frame drawn last, not one before it, once it is
+// shown; and closing the window with a frame on its way is clean.
+TEST_F(Windowed, TheWindowShowsTheLastFrameDrawn) {
+    FixtureWindow w(true);
+    ASSERT_TRUE(w.opened);
+    const std::string shot = (shotDir() / "parking_window_shown.png").string();
+    auto screenshot = [&] {
+        Picture pic;
+        EXPECT_TRUE(w.window->screenshot(shot));
+        EXPECT_TRUE(pic.load(shot));
+        return pic;
+    };
+    w.frames(3);
+    const Picture first = screenshot();
+    EXPECT_LT(meanDifference(windowPicture(w), first), 0.5);
+    // A frame that differs everywhere: the sky and the light change.
+    w.engine.rendering().skyColor = {0.9f, 0.2f, 0.1f, 1};
+    w.engine.rendering().ambientLight = {0.1f, 0.9f, 0.2f, 1};
+    w.frames(1);
+    const Picture second = screenshot();
+    ASSERT_GT(meanDifference(second, first), 5.0) << "the change does not show";
+    EXPECT_LT(meanDifference(windowPicture(w), second), 0.5) << "the window lags behind the frames drawn";
+    w.frames(1);
+    w.window->close();
 }
 
 // The window's loop presses widget buttons with the pointer, and a
