@@ -172,14 +172,14 @@ void GameWindow::close() {
     }
     input_.reset();
     if (context_) {
+        presenter_.stop();  // before the textures it shows go
+        renderer_.setPresenter(nullptr);
         if (painter_) painter_->destroyTextures();
         if (imguiReady_) {
             ImGui_ImplOpenGL3_Shutdown();
             ImGui::DestroyContext();
             imguiReady_ = false;
         }
-        presenter_.stop();  // before the textures it shows go
-        renderer_.setPresenter(nullptr);
         renderer_.shutdown();
         SDL_GL_DeleteContext(context_);
         context_ = nullptr;
