@@ -35,10 +35,10 @@ int startQualityFor(const std::string& glRenderer);
 
 // How many raster threads llvmpipe gets on a machine with `cores` cores:
 // three quarters of them (at least 1, at most llvmpipe's 16). Its own
-// default, one per core, leaves the main thread and the X server to fight
-// the raster threads for a core: on a 15-core machine 11 threads draw
-// quality 2 a few per cent faster than 15 (Ultra, with more raster work, a
-// few per cent slower).
+// default, one per core, leaves the main thread, the presenter and the X
+// server to fight the raster threads for a core. On a 15-core machine, with
+// the presenter, 11 and 14 threads draw quality 2 alike (Ultra, with more
+// raster work, about 10 % faster with 14); 6 or 8 lose a quarter.
 int rasteriserThreadsFor(unsigned cores);
 // Sets LP_NUM_THREADS to that for this machine unless the player set it;
 // only llvmpipe reads it. GameWindow::open calls it before the driver loads.

@@ -132,10 +132,10 @@ private:
         int variant;       // the lit program's variant (see litVariant)
         std::size_t first, count;  // the run's instances in instances_
     };
-    // One of the sun's two depth maps. A software rasteriser makes a pass
-    // that reads a texture drawn earlier in the same frame wait until
-    // everything queued so far is drawn; so there the lit passes read the map
-    // of the frame before while this frame's is drawn (see renderShadows).
+    // One of the sun's depth maps, drawn in turn. A software rasteriser makes
+    // a pass that reads a texture it is still drawing wait until everything
+    // queued so far is drawn; so there the lit passes read a map drawn
+    // settledAge() frames before while this frame's is drawn (see renderShadows).
     struct ShadowMap {
         GLuint fbo = 0, texture = 0;
         Mat4 lightViewProjection{1};  // world to the map's clip space, as it was drawn
@@ -215,7 +215,7 @@ private:
     GLuint emptyVao_ = 0;  // for the full-screen triangles (the sky, the post passes), which have no vertex data
     Target scene_, resolve_, overlay_;  // 3D scene (scaled, multisampled), its resolve when scaled, window-sized overlay
     std::vector<ShadowMap> shadowMaps_;  // drawn in turn, 2 x settledAge() of them (at least one)
-    int shadowSize_ = 0;  // texels a side of both; 0: none made
+    int shadowSize_ = 0;  // texels a side of each; 0: none made
     std::size_t shadowDrawn_ = 0;  // the map drawn last
     const ShadowMap* shadowRead_ = nullptr;  // the map this frame's lit passes read; null: no sun shadows
     // The shadow pass keeps only casters whose shadow may fall where the main

@@ -116,7 +116,20 @@ struct FixtureWindow {
             window->frame(1.0f / 60.0f);
         }
     }
+    // The last frame drawn, through a screenshot into `file`.
+    Picture screenshot(const std::string& file) {
+        Picture pic;
+        EXPECT_TRUE(window->screenshot(file));
+        EXPECT_TRUE(pic.load(file));
+        return pic;
+    }
 };
+
+// The window's GL context draws on the CPU (llvmpipe under Xvfb).
+bool onSoftwareRasteriser() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name && eng::sdl::isSoftwareRasteriser(name);
+}
 
 TEST_F(Windowed, FixtureSceneScreenshotIsARealPicture) {
     eng::EngineConfig config;
@@ -322,12 +335,6 @@ TEST_F(Windowed, TheCarShowsFourWheelsAndItsFrontWheelsSteer) {
 // of the scene before.
 TEST_F(Windowed, ShadowsTrailTheirCastersByTwoFramesAtMostAndNeverOutliveTheScene) {
     const std::string shot = (shotDir() / "parking_window_shadows.png").string();
-    auto picture = [&shot](FixtureWindow& w) {
-        Picture pic;
-        EXPECT_TRUE(w.window->screenshot(shot));
-        EXPECT_TRUE(pic.load(shot));
-        return pic;
-    };
     auto showCasters = [](eng::Engine& engine, bool on) {
         for (const char* name : {"Wall", "Crate1", "Crate2", "Crate3"}) engine.findByPath(name)->setActive(on);
     };
@@ -337,14 +344,14 @@ TEST_F(Windowed, ShadowsTrailTheirCastersByTwoFramesAtMostAndNeverOutliveTheScen
 
     showCasters(w.engine, false);
     w.frames(3);
-    const Picture without = picture(w);
+    const Picture without = w.screenshot(shot);
     showCasters(w.engine, true);
     w.frames(3);
-    ASSERT_GT(meanDifference(picture(w), without), 0.5) << "the casters' shadows do not show";
+    ASSERT_GT(meanDifference(w.screenshot(shot), without), 0.5) << "the casters' shadows do not show";
 
     showCasters(w.engine, false);
     w.frames(3);
-    EXPECT_LT(meanDifference(picture(w), without), 0.05) << "a shadow outlived its caster by more than two frames";
+    EXPECT_LT(meanDifference(w.screenshot(shot), without), 0.05) << "a shadow outlived its caster by more than two frames";
 
     // The same scene again, its casters hidden before its first frame.
     showCasters(w.engine, true);
@@ -352,7 +359,7 @@ TEST_F(Windowed, ShadowsTrailTheirCastersByTwoFramesAtMostAndNeverOutliveTheScen
     w.engine.loadSceneFile(kFixtures / "window_scene.json");
     showCasters(w.engine, false);
     w.frames(1);
-    EXPECT_LT(meanDifference(picture(w), without), 0.05) << "the first frame of a scene shows the last scene's shadows";
+    EXPECT_LT(meanDifference(w.screenshot(shot), without), 0.05) << "the first frame of a scene shows the last scene's shadows";
 }
 
 // Every quality level draws a picture, with the settings the level names
@@ -370,8 +377,7 @@ TEST_F(Windowed, EveryQualityLevelDrawsWithItsSettings) {
         EXPECT_FLOAT_EQ(window.quality().resolutionScale, q.resolutionScale);
         EXPECT_EQ(window.quality().shadowMapSize, q.shadows ? q.shadowMapSize : 0);
         // A software rasteriser (llvmpipe under Xvfb) filters edges in place of multisampling.
-        const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-        const bool software = name && eng::sdl::isSoftwareRasteriser(name);
+        const bool software = onSoftwareRasteriser();
         EXPECT_EQ(window.quality().msaaSamples, software ? 1 : std::max(1, q.antiAliasing));
         EXPECT_EQ(window.quality().filterEdges, software && q.antiAliasing > 1);
         ASSERT_TRUE(window.screenshot(shot));
@@ -398,8 +404,7 @@ TEST_F(Windowed, APlayersWindowDrawsAtEveryQuality) {
     }
     for (const eng::LogLine& line : w.engine.log().linesSince(start))
         EXPECT_LT(line.level, eng::LogLevel::Error) << line.text;
-    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const bool presented = name && eng::sdl::isSoftwareRasteriser(name);
+    const bool presented = onSoftwareRasteriser();
     EXPECT_EQ(w.window->screenshot((shotDir() / "parking_window_unreadable.png").string()), presented);
     EXPECT_EQ(w.engine.log().containsSince(start, "does not keep its frames for screenshots"), !presented);
 }
@@ -421,20 +426,14 @@ TEST_F(Windowed, TheWindowShowsTheLastFrameDrawn) {
     FixtureWindow w(true);
     ASSERT_TRUE(w.opened);
     const std::string shot = (shotDir() / "parking_window_shown.png").string();
-    auto screenshot = [&] {
-        Picture pic;
-        EXPECT_TRUE(w.window->screenshot(shot));
-        EXPECT_TRUE(pic.load(shot));
-        return pic;
-    };
     w.frames(3);
-    const Picture first = screenshot();
+    const Picture first = w.screenshot(shot);
     EXPECT_LT(meanDifference(windowPicture(w), first), 0.5);
     // A frame that differs everywhere: the sky and the light change.
     w.engine.rendering().skyColor = {0.9f, 0.2f, 0.1f, 1};
     w.engine.rendering().ambientLight = {0.1f, 0.9f, 0.2f, 1};
     w.frames(1);
-    const Picture second = screenshot();
+    const Picture second = w.screenshot(shot);
     ASSERT_GT(meanDifference(second, first), 5.0) << "the change does not show";
     EXPECT_LT(meanDifference(windowPicture(w), second), 0.5) << "the window lags behind the frames drawn";
     w.frames(1);
