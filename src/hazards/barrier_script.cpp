@@ -6,14 +6,14 @@
 #include "platform/core/scene_object.h"
 #include "platform/device/log.h"
 #include "platform/physics/collider.h"
-#include "hazards/hazard_tags.h"
+#include "play/level_tags.h"
 #include "platform/ui/animator.h"
 
 namespace {
 constexpr const char* kOpenFlag = "OpenGate";
 }
 
-bool BarrierScript::isPlayerTag(const std::string& tag) { return tag.find(hazards::kPlayerTag) != std::string::npos; }
+bool BarrierScript::isPlayerTag(const std::string& tag) { return tag.find(level::kPlayerTag) != std::string::npos; }
 
 void BarrierScript::start() {
     if (!gameObject().getComponent<eng::Animator>())

@@ -1,6 +1,6 @@
 #include "hazards/car_alarm_enable.h"
 
-#include "hazards/hazard_tags.h"
+#include "play/level_tags.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/collider.h"
 #include "platform/core/component_type.h"
@@ -17,7 +17,7 @@ void CarAlarmEnable::start() {
 }
 
 void CarAlarmEnable::onCollisionEnter(const eng::Collision& collision) {
-    if (hazards::isPlayer(collision.gameObject())) AlarmEnabled = true;
+    if (level::isPlayer(collision.gameObject())) AlarmEnabled = true;
 }
 
 void CarAlarmEnable::update() {

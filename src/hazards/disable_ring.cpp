@@ -1,12 +1,12 @@
 #include "hazards/disable_ring.h"
 
-#include "hazards/hazard_tags.h"
+#include "play/level_tags.h"
 #include "platform/core/component_type.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
 
 void DisableRing::onTriggerEnter(eng::Collider& other) {
-    if (other.gameObject().compareTag(hazards::kPlayerTag)) gameObject().setActive(false);
+    if (other.gameObject().compareTag(level::kPlayerTag)) gameObject().setActive(false);
 }
 
 EXPORT_COMPONENT(DisableRing, [](eng::TypeBuilder<DisableRing>&) {});

@@ -1,12 +1,12 @@
 #include "hazards/hurdles_collision_script.h"
 
 #include "hazards/collision_enabling_script.h"
-#include "hazards/hazard_tags.h"
+#include "play/level_tags.h"
 #include "platform/physics/collider.h"
 #include "platform/core/component_type.h"
 
 void HurdlesCollisionScript::onCollisionEnter(const eng::Collision& collision) {
-    if (CollisionEnablingScript::CollisionEnabled && hazards::isPlayer(collision.gameObject()))
+    if (CollisionEnablingScript::CollisionEnabled && level::isPlayer(collision.gameObject()))
         CollisionEnablingScript::loseChance(engine());
 }
 

@@ -1,6 +1,6 @@
 #include "hazards/object_fall_script.h"
 
-#include "hazards/hazard_tags.h"
+#include "play/level_tags.h"
 #include "platform/physics/collider.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
@@ -9,7 +9,7 @@
 #include "play/canvas_controller.h"
 
 void ObjectFallScript::start() {
-    GUICanvas = engine().find(hazards::kCanvasName);
+    GUICanvas = engine().find(level::kCanvasName);
     GUIScript = GUICanvas ? GUICanvas->getComponent<CanvasController>() : nullptr;
     if (!GUIScript)
         engine().log().warning("ObjectFallScript: no CanvasController on \"KatoCanvas\"; '" + gameObject().name() +
@@ -17,7 +17,7 @@ void ObjectFallScript::start() {
 }
 
 void ObjectFallScript::onCollisionEnter(const eng::Collision& collision) {
-    if (!collision.gameObject().compareTag(hazards::kGroundTag)) return;
+    if (!collision.gameObject().compareTag(level::kGroundTag)) return;
     if (GUIScript && !GUIScript->gameObject().destroyed()) GUIScript->OnGameOver();
 }
 

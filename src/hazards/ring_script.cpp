@@ -1,6 +1,6 @@
 #include "hazards/ring_script.h"
 
-#include "hazards/hazard_tags.h"
+#include "play/level_tags.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
@@ -34,7 +34,7 @@ void RingScript::update() {
 }
 
 void RingScript::onTriggerEnter(eng::Collider& other) {
-    if (other.gameObject().tag().find(hazards::kPlayerColliderTag) == std::string::npos) return;
+    if (other.gameObject().tag().find(level::kPlayerColliderTag) == std::string::npos) return;
     if (isReached || SerialNumber != GamePlayController::TargetsReached + 1) return;
     isReached = true;
     PlayDingSound::PlayingDing = true;

@@ -11,7 +11,6 @@
 #include "platform/ui/animator.h"
 #include "play/canvas_controller.h"
 
-bool RotatingPlatform::IsRotatingPlatform = false;
 PROGRAM_START(RotatingPlatform::IsRotatingPlatform = false);
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "play/game_play_controller.h"
 
 namespace eng {
 class SceneObject;
@@ -15,7 +16,7 @@ class SceneObject;
 
 class RotatingPlatform : public eng::Component {
 public:
-    static bool IsRotatingPlatform;           // a turntable holds the vehicle now; false at program start
+    static inline bool& IsRotatingPlatform = level::turntableHoldsVehicle;  // a turntable holds the vehicle now; false at program start
     eng::SceneObject* MainPlayer = nullptr;   // the vehicle, found by the tag "Player" on the first frame
     eng::SceneObject* PlayerParent = nullptr; // the vehicle's parent at capture, given back at release
 

@@ -2,7 +2,7 @@
 
 #include "hazards/collision_enabling_script.h"
 #include "hazards/fail_zone.h"
-#include "hazards/hazard_tags.h"
+#include "play/level_tags.h"
 #include "platform/physics/collider.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
@@ -11,14 +11,14 @@
 #include "play/canvas_controller.h"
 
 void VehicleCollision::start() {
-    MainCanvas = engine().find(hazards::kCanvasName);
+    MainCanvas = engine().find(level::kCanvasName);
     if (!MainCanvas || !MainCanvas->getComponent<CanvasController>())
         engine().log().warning(
             "VehicleCollision: no CanvasController on \"KatoCanvas\"; fail zones cannot end the level");
 }
 
 void VehicleCollision::onTriggerEnter(eng::Collider& other) {
-    if (IsGameOver || !other.gameObject().compareTag(hazards::kGameOverTag)) return;
+    if (IsGameOver || !other.gameObject().compareTag(level::kGameOverTag)) return;
     // The canvas may have gone since the first frame; then the failure has nowhere to go.
     if (MainCanvas && !MainCanvas->destroyed())
         if (CanvasController* flow = MainCanvas->getComponent<CanvasController>()) {
@@ -29,7 +29,7 @@ void VehicleCollision::onTriggerEnter(eng::Collider& other) {
 }
 
 void VehicleCollision::onCollisionEnter(const eng::Collision& collision) {
-    if (collision.gameObject().compareTag(hazards::kTrafficCarTag) && CollisionEnablingScript::CollisionEnabled)
+    if (collision.gameObject().compareTag(level::kTrafficCarTag) && CollisionEnablingScript::CollisionEnabled)
         CollisionEnablingScript::loseChance(engine());
 }
 

@@ -1,7 +1,7 @@
 #include "play/check_point.h"
 
-#include "hazards/hazard_tags.h"
-#include "hazards/reset_player.h"
+#include "play/level_tags.h"
+#include "play/reset_player.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
@@ -10,7 +10,7 @@
 #include "platform/store/progress_store.h"
 
 void CheckPoint::onTriggerEnter(eng::Collider& other) {
-    if (!other.gameObject().compareTag(hazards::kPlayerTag)) return;
+    if (!other.gameObject().compareTag(level::kPlayerTag)) return;
     ResetPlayer* reset = MainCanvas ? MainCanvas->getComponent<ResetPlayer>() : nullptr;
     if (!reset) {
         engine().log().warning("CheckPoint: no ResetPlayer on MainCanvas; " + gameObject().name() + " is not recorded");

@@ -1,6 +1,5 @@
 #include "play/game_play_controller.h"
 
-#include "hazards/rotating_platform.h"
 #include "platform/ui/animator.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
@@ -119,7 +118,7 @@ void GamePlayController::update() {
     if (eng::Rigidbody* body = playerBody()) {
         if (CanvasController::isPaused) {
             if (!body->isKinematic) body->isKinematic = true;
-        } else if (body->isKinematic && !isFailed && !RotatingPlatform::IsRotatingPlatform) {
+        } else if (body->isKinematic && !isFailed && !level::turntableHoldsVehicle) {
             body->isKinematic = false;
         }
     }

@@ -19,6 +19,14 @@ class Text;
 
 class CanvasController;
 
+// Set by a turntable (hazards/rotating_platform.h, as
+// RotatingPlatform::IsRotatingPlatform) while it carries the vehicle, so the
+// parking judge leaves the vehicle frozen. The level owns the flag because
+// the judge reads it; the turntable only writes it.
+namespace level {
+inline bool turntableHoldsVehicle = false;
+}
+
 class GamePlayController : public eng::Component {
 public:
     // The level state, one set for the whole program. Reset at level start:

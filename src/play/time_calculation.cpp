@@ -1,6 +1,6 @@
 #include "play/time_calculation.h"
 
-#include "controls/game_mode_selection.h"
+#include "play/game_mode_selection.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
 #include "platform/store/progress_store.h"

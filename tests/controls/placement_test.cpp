@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/game_mode_selection.h"
+#include "play/game_mode_selection.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/store/progress_store.h"

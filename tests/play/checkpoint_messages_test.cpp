@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "hazards/reset_player.h"
+#include "play/reset_player.h"
 #include "hazards/ring_world.h"
 #include "platform/core/transform.h"
 #include "platform/ui/image.h"

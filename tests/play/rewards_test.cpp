@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "controls/change_vehicle_material.h"
-#include "controls/game_mode_selection.h"
+#include "play/game_mode_selection.h"
 #include "platform/physics/collider.h"
 #include "platform/core/engine.h"
 #include "platform/device/log.h"

@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "controls/game_mode_selection.h"
+#include "play/game_mode_selection.h"
 #include "platform/audio/silent_audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/program_start.h"

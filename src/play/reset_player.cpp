@@ -1,6 +1,6 @@
-#include "hazards/reset_player.h"
+#include "play/reset_player.h"
 
-#include "hazards/hazard_tags.h"
+#include "play/level_tags.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
@@ -20,7 +20,7 @@ void ResetPlayer::update() {
 void ResetPlayer::ResetPlayerNow() {
     if (!ResetPoint) return;  // no checkpoint passed yet: nowhere to go back to
     if (!Player || !Player->activeInHierarchy()) {
-        Player = engine().findWithTag(hazards::kPlayerTag);
+        Player = engine().findWithTag(level::kPlayerTag);
         rb = Player ? Player->getComponent<eng::Rigidbody>() : nullptr;
     }
     if (!Player) {

@@ -1,10 +1,10 @@
-// The tags the hazard rules match on the other party of a contact. Tags
-// compare exactly, letter case included.
+// The tags the level's rules match on the other party of a contact (the
+// player, traffic, fail zones, the ground). Tags compare exactly, letter case included.
 #pragma once
 
 #include "platform/core/scene_object.h"
 
-namespace hazards {
+namespace level {
 
 inline constexpr const char* kPlayerTag = "Player";                  // the driven vehicle's root (its body)
 inline constexpr const char* kPlayerColliderTag = "PlayerCollider";  // the vehicle's collider objects
@@ -20,4 +20,4 @@ inline bool isPlayer(const eng::SceneObject& object) {
     return object.compareTag(kPlayerColliderTag) || object.compareTag(kPlayerTag);
 }
 
-}  // namespace hazards
+}  // namespace level

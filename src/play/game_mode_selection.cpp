@@ -1,4 +1,4 @@
-#include "controls/game_mode_selection.h"
+#include "play/game_mode_selection.h"
 
 #include <string>
 
