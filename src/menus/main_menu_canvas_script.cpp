@@ -1,7 +1,7 @@
 #include "menus/main_menu_canvas_script.h"
 
 #include "ads/ads_manager.h"
-#include "menus/settings_menu.h"
+#include "menus/rebind_menu.h"
 #include "platform/audio/audio.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
@@ -55,8 +55,9 @@ void MainMenuCanvasScript::update() {
         LoadingLevelOnce = true;
         show(MainMenuPanel, true);  // drawn above the loading panel, which stays
     }
-    // While the settings panel is open, the Back key is the panel's.
-    if (engine().input().backReleased() && !SettingsMenu::takesBackKey(engine().time().frameCount())) {
+    // The Back key opens and closes the exit box over the settings panel
+    // too; only a key binding waiting for its key keeps the press.
+    if (engine().input().backReleased() && !RebindMenu::takesBackKey(engine().time().frameCount())) {
         if (Exit_box && Exit_box->activeSelf()) {
             show(Exit_box, false);
         } else {

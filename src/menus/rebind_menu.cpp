@@ -3,6 +3,7 @@
 #include "menus/game_settings.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
+#include "platform/core/program_start.h"
 #include "platform/core/scene_object.h"
 #include "platform/device/input.h"
 #include "platform/store/progress_store.h"
@@ -105,9 +106,9 @@ void RebindMenu::show() {
     for (std::size_t i = 0; i < rows_.size() && i < actions.size(); ++i)
         for (std::size_t s = 0; s < rows_[i].slots.size(); ++s) {
             const std::string& control = actions[i].controls[s];
-            const bool waiting = actions[i].name == waitingAction && static_cast<int>(s) == waitingSlot;
-            rows_[i].labels[s]->text = waiting ? "..." : control.empty() ? "-" : eng::controlLabel(control);
-            rows_[i].slots[s]->color = waiting ? waitingColor : inConflict(control) ? conflictColor : slotColor;
+            const bool slotWaits = actions[i].name == waitingAction && static_cast<int>(s) == waitingSlot;
+            rows_[i].labels[s]->text = slotWaits ? "..." : control.empty() ? "-" : eng::controlLabel(control);
+            rows_[i].slots[s]->color = slotWaits ? waitingColor : inConflict(control) ? conflictColor : slotColor;
         }
     if (conflictText) {
         std::string lines(conflicts.empty() ? "No two actions share a key." : "Two actions on one key: ");
@@ -124,6 +125,11 @@ void RebindMenu::show() {
     }
 }
 
+bool RebindMenu::waiting = false;
+std::uint64_t RebindMenu::waitEndedAtFrame = ~0ull;
+PROGRAM_START(RebindMenu::waiting = false);
+PROGRAM_START(RebindMenu::waitEndedAtFrame = ~0ull);
+
 void RebindMenu::Capture(int code) {
     const eng::InputBindings defaults;
     const int action = code / eng::kBindingSlots;
@@ -131,11 +137,14 @@ void RebindMenu::Capture(int code) {
     waitingAction = defaults.actions()[static_cast<std::size_t>(action)].name;
     waitingSlot = code % eng::kBindingSlots;
     waitFrom_ = engine().time().frameCount();
+    waiting = true;
     navigation_.set(engine(), false);
     show();
 }
 
 void RebindMenu::stopWaiting() {
+    if (waiting) waitEndedAtFrame = engine().time().frameCount();
+    waiting = false;
     waitingAction.clear();
     waitingSlot = -1;
     navigation_.restore();

@@ -37,11 +37,17 @@ public:
     eng::Color calmTextColor{0.65f, 0.85f, 0.7f, 1};
     std::string waitingAction;              // the action waiting for a key, "" when none
     int waitingSlot = -1;                   // 0, 1 keys, 2 gamepad
+    static bool waiting;                    // a bindings screen waits for a key
+    static std::uint64_t waitEndedAtFrame;  // the frame the last wait ended in
 
     void Capture(int slot);                 // action index x 3 + slot: waits for a control
     void ResetDefaults();                   // every action back to the game's defaults
     void Back();                            // ends a wait, else closes the screen
     void backKey() { Back(); }              // the settings panel hands the Back key over
+    // True while a slot waits for a key and in the frame a wait ended: the
+    // Back key of that frame ends the wait and means nothing to the screen
+    // behind (the main menu's exit box).
+    static bool takesBackKey(std::uint64_t frame) { return waiting || waitEndedAtFrame == frame; }
 
     void onEnable() override;               // builds the rows the first time; shows the bindings
     void onDisable() override;

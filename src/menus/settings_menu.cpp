@@ -20,9 +20,7 @@
 #include "platform/ui/text.h"
 
 bool SettingsMenu::open = false;
-std::uint64_t SettingsMenu::closedAtFrame = ~0ull;
 PROGRAM_START(SettingsMenu::open = false);
-PROGRAM_START(SettingsMenu::closedAtFrame = ~0ull);
 
 namespace {
 
@@ -44,8 +42,6 @@ std::string qualityMeaning(int level) {
 
 }  // namespace
 
-bool SettingsMenu::takesBackKey(std::uint64_t frame) { return open || closedAtFrame == frame; }
-
 int& SettingsMenu::volumeOf(GameSettings& s, int which) {
     return which == 0 ? s.masterVolume : which == 1 ? s.effectsVolume : s.engineVolume;
 }
@@ -61,7 +57,6 @@ void SettingsMenu::onEnable() {
 
 void SettingsMenu::onDisable() {
     open = false;
-    closedAtFrame = engine().time().frameCount();
     dragging_ = -1;
     navigation_.restore();
     AdsManager::Instance().showBanner_Medium();

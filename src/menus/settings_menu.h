@@ -5,11 +5,11 @@
 // the key bindings screen and BACK. Every change is saved and applied at
 // once (GameSettings). While the panel is open the keyboard moves between
 // its buttons, in the gameplay scene too, and Escape (the Back key) closes
-// the bindings screen, then the panel. The medium rectangle ad, which
+// the bindings screen, then the panel (on the main menu the same press
+// opens the exit box, as Back does everywhere there). The medium rectangle ad, which
 // both menus show at the bottom left, is hidden while the panel is open.
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 #include "menus/navigation_switch.h"
@@ -36,16 +36,12 @@ public:
     eng::Color chosenColor{0.122f, 0.435f, 0.82f, 1}; // the quality in use
     int volumeStep = 10;                        // what - and + move, in percent
     static bool open;                           // a settings panel is shown
-    static std::uint64_t closedAtFrame;         // the frame a panel last closed in
 
     void VolumeDown(int which);  // 0 master, 1 effects, 2 engine
     void VolumeUp(int which);
     void SetQuality(int level);  // 0..5
     void OpenKeys();             // the key bindings screen, over the panel
     void Back();                 // closes the panel
-    // True while a panel is open and in the frame one closed: the Back key
-    // of that frame is the panel's, not the screen's behind it.
-    static bool takesBackKey(std::uint64_t frame);
 
     void onEnable() override;    // shows the stored settings; the keyboard navigates
     void onDisable() override;
