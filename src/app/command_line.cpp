@@ -111,7 +111,7 @@ std::string usage() {
         "Runs the parking game in a window, or without one (--headless).\n"
         "\n"
         "  --headless          no window: fixed frame time, silent audio\n"
-        "  --script FILE       run an automation script (see the README) and exit\n"
+        "  --script FILE       run an automation script (see docs/scripting.md) and exit\n"
         "                      with 0 when every expectation held, 1 otherwise\n"
         "  --data-dir DIR      keep the progress store in DIR\n"
         "                      (default: $XDG_DATA_HOME/parking or ~/.local/share/parking)\n"

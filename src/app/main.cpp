@@ -1,4 +1,4 @@
-// The parking game: see README.md for the options and the script language.
+// The parking game: docs/command-line.md lists the options, docs/scripting.md the script language.
 #include <iostream>
 #include <string>
 #include <vector>

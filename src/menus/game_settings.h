@@ -1,6 +1,6 @@
 // The player's settings: the master, effects and engine volumes, the
 // graphics quality and the key bindings, kept in the progress store under
-// keys of their own (the README lists them). The steering scheme is the
+// keys of their own (docs/store-keys.md lists them). The steering scheme is the
 // steering chooser's own "SteerControl" (SteeringControlSelection); this
 // model leaves it to the chooser.
 //

@@ -1,5 +1,5 @@
 // The settings of the outside services, read from the settings file
-// (settings.json in the asset folder; the README lists its keys): the
+// (settings.json in the asset folder; docs/ads-and-services.md lists its keys): the
 // stand-in networks' behaviour, network A's published test identifiers,
 // the remote-configuration address, the store's host and the device's API
 // level. A missing file gives these defaults; a broken one is logged and
