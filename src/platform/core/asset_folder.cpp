@@ -13,10 +13,19 @@
 
 namespace eng {
 
+namespace {
+
+std::filesystem::path besideProgram(const std::filesystem::path& program, const std::filesystem::path& installedRelative) {
+    if (program.empty()) return {};
+    return (program.parent_path() / installedRelative).lexically_normal();
+}
+
+}  // namespace
+
 std::filesystem::path findAssetDir(const std::filesystem::path& program, const std::filesystem::path& installedRelative,
                                    const std::filesystem::path& checkout) {
     if (program.empty()) return checkout;
-    const std::filesystem::path installed = (program.parent_path() / installedRelative).lexically_normal();
+    const std::filesystem::path installed = besideProgram(program, installedRelative);
     // The build order is the first file the engine reads: a folder without
     // it (a stray share/parking of something else) is not the game's.
     std::error_code ec;
@@ -30,6 +39,8 @@ std::filesystem::path runningProgram() {
     if (ec) return {};
     return program;
 }
+
+std::filesystem::path installedAssetDir() { return besideProgram(runningProgram(), PARKING_INSTALLED_ASSET_DIR); }
 
 std::filesystem::path defaultAssetDir() {
     return findAssetDir(runningProgram(), PARKING_INSTALLED_ASSET_DIR, PARKING_ASSET_DIR);

@@ -14,6 +14,9 @@ namespace eng {
 // The installed folder of the running program when it holds the game, else the checkout's assets/.
 std::filesystem::path defaultAssetDir();
 
+// Where an installed game's assets would be for the running program; empty when the program is not known.
+std::filesystem::path installedAssetDir();
+
 // The rule behind defaultAssetDir(): program's folder / installedRelative
 // when it holds scenes/build.json, else checkout. An empty program (not
 // known) goes straight to checkout.

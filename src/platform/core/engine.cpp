@@ -52,6 +52,9 @@ Engine::Engine(EngineConfig config)
     currentEngine = this;
     log_ = std::make_unique<Log>();
     log_->info("assets from " + printablePath(assetDir_));
+    if (std::error_code ec; config.assetDir.empty() && !std::filesystem::exists(assetDir_ / "scenes" / "build.json", ec))
+        log_->error("the game's assets are missing: neither " + printablePath(installedAssetDir()) + " beside the program nor " +
+                    printablePath(assetDir_) + " holds scenes/build.json; --asset-dir DIR names their folder");
     store_ = config.dataDir ? std::make_unique<ProgressStore>(*config.dataDir, *log_)
                             : std::make_unique<ProgressStore>(*log_);
     input_ = std::make_unique<Input>();
