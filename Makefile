@@ -2,7 +2,7 @@
 PRESET ?= release
 BUILD  := build/$(PRESET)
 
-.PHONY: deps build play test bench check fuzz screenshots clean
+.PHONY: deps build play test bench package check fuzz screenshots clean
 
 deps:
 	@scripts/install-deps
@@ -20,6 +20,10 @@ test: build
 
 bench: build
 	@scripts/bench $(BUILD)
+
+# The Debian package of the build: $(BUILD)/parking_VERSION_ARCH.deb (docs/install.md).
+package: build
+	@cmake --build --preset $(PRESET) --target package
 
 # Sanitizer runs (build/asan, build/tsan): not part of `make test`.
 check: deps

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/audio.h"
+#include "platform/core/asset_folder.h"
 #include "platform/core/component_type.h"
 #include "platform/audio/silent_audio.h"
 #include "platform/device/device.h"
@@ -45,11 +46,15 @@ void Engine::safely(Component& component, const char* what, F&& call) {
 // [SECTION] Set-up and services
 
 Engine::Engine(EngineConfig config)
-    : assetDir_(config.assetDir.empty() ? std::filesystem::path(PARKING_ASSET_DIR) : config.assetDir),
+    : assetDir_(config.assetDir.empty() ? defaultAssetDir() : config.assetDir),
       screenWidth_(config.screenWidth),
       screenHeight_(config.screenHeight) {
     currentEngine = this;
     log_ = std::make_unique<Log>();
+    log_->info("assets from " + printablePath(assetDir_));
+    if (std::error_code ec; config.assetDir.empty() && !std::filesystem::exists(assetDir_ / "scenes" / "build.json", ec))
+        log_->error("the game's assets are missing: neither " + printablePath(installedAssetDir()) + " beside the program nor " +
+                    printablePath(assetDir_) + " holds scenes/build.json; --asset-dir DIR names their folder");
     store_ = config.dataDir ? std::make_unique<ProgressStore>(*config.dataDir, *log_)
                             : std::make_unique<ProgressStore>(*log_);
     input_ = std::make_unique<Input>();

@@ -38,7 +38,7 @@ class OutsideServices;
 }
 
 struct EngineConfig {  // what a program decides before the engine starts
-    std::filesystem::path assetDir;        // holds scenes/, materials/ ...; empty: the built-in asset folder
+    std::filesystem::path assetDir;        // holds scenes/, materials/ ...; empty: defaultAssetDir() (installed, else the checkout's)
     std::optional<std::filesystem::path> dataDir;  // progress store folder; none: keep progress in memory only
     int screenWidth = 1280;                // pixels, until a window says otherwise
     int screenHeight = 720;  // pixels
