@@ -16,9 +16,9 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/class_field.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
-#include "platform/core/program_start.h"
 #include "platform/core/scene_object.h"
 #include "platform/device/device.h"
 #include "platform/device/log.h"
@@ -36,10 +36,8 @@ using eng::sdk::ShowResult;
 
 // [SECTION] Class-level members and the accessor
 
-AdsManager* AdsManager::_instance = nullptr;
-eng::SharedString AdsManager::isPlumo_Banner_Show{"false"};
-PROGRAM_START(AdsManager::_instance = nullptr);
-PROGRAM_START(AdsManager::isPlumo_Banner_Show = "false");
+HIDDEN_CLASS_FIELD(AdsManager, _instance, nullptr);
+CLASS_FIELD(AdsManager, isPlumo_Banner_Show, "false");
 
 namespace {
 constexpr const char* kVideoPlacement = "video";
@@ -557,7 +555,6 @@ EXPORT_COMPONENT(AdsManager, [](eng::TypeBuilder<AdsManager>& t) {
     t.field("PlumoInterital", &AdsManager::PlumoInterital);
     t.field("VexaId", &AdsManager::VexaId);
     t.field("Test_Ads", &AdsManager::Test_Ads);
-    t.staticField("isPlumo_Banner_Show", &AdsManager::isPlumo_Banner_Show);
     t.operation("showBanner", &AdsManager::showBanner);
     t.operation("hideBanner", &AdsManager::hideBanner);
     t.operation("showBanner_Medium", &AdsManager::showBanner_Medium);

@@ -2,16 +2,16 @@
 
 #include <stdexcept>
 
+#include "platform/core/class_field.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
 #include "platform/device/input.h"
 #include "platform/device/log.h"
-#include "platform/core/program_start.h"
 #include "platform/ui/text.h"
 
 namespace app {
 
-int ScriptProbe::total = 0;
+CLASS_FIELD(ScriptProbe, total, 0);
 
 void ScriptProbe::Increment() {
     ++count;
@@ -56,8 +56,6 @@ void ScriptProbe::update() {
 
 }  // namespace app
 
-PROGRAM_START(app::ScriptProbe::total = 0);
-
 using app::ScriptProbe;
 EXPORT_COMPONENT(ScriptProbe, [](eng::TypeBuilder<ScriptProbe>& t) {
     t.field("label", &ScriptProbe::label);
@@ -66,7 +64,6 @@ EXPORT_COMPONENT(ScriptProbe, [](eng::TypeBuilder<ScriptProbe>& t) {
     t.field("targets", &ScriptProbe::targets);
     t.field("display", &ScriptProbe::display);
     t.field("watchKey", &ScriptProbe::watchKey);
-    t.staticField("total", &ScriptProbe::total);
     t.field("frames", &ScriptProbe::frames);
     t.field("backPresses", &ScriptProbe::backPresses);
     t.field("focusLosses", &ScriptProbe::focusLosses);

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "ads/ads_manager.h"
+#include "platform/core/class_field.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
-#include "platform/core/program_start.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/device/input.h"
@@ -33,8 +33,7 @@ T* entry(const std::vector<T*>& list, int i) {
 
 }  // namespace
 
-std::string LevelSelector::abc = kObjectiveText;
-PROGRAM_START(LevelSelector::abc = kObjectiveText);
+CLASS_FIELD(LevelSelector, abc, kObjectiveText);
 
 void LevelSelector::start() {
     show(Objective, false);
@@ -140,7 +139,6 @@ EXPORT_COMPONENT(LevelSelector, [](eng::TypeBuilder<LevelSelector>& t) {
     t.field("LevelSelection", &LevelSelector::LevelSelection);
     t.field("Panels", &LevelSelector::Panels);
     t.field("CurrentPanel", &LevelSelector::CurrentPanel);
-    t.staticField("abc", &LevelSelector::abc);
     t.field("AutoText", &LevelSelector::AutoText);
     t.field("LevelObjectives", &LevelSelector::LevelObjectives);
     t.field("NewInLevel", &LevelSelector::NewInLevel);

@@ -3,17 +3,16 @@
 #include <string>
 
 #include "ads/ads_manager.h"
+#include "platform/core/class_field.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
-#include "platform/core/program_start.h"
 #include "platform/core/scene_object.h"
 #include "platform/device/input.h"
 #include "platform/device/log.h"
 #include "platform/store/progress_store.h"
 #include "platform/ui/text.h"
 
-int VehicleSelection::CurrentVehicle = 0;
-PROGRAM_START(VehicleSelection::CurrentVehicle = 0);
+CLASS_FIELD(VehicleSelection, CurrentVehicle, 0);
 
 namespace {
 
@@ -142,7 +141,6 @@ void VehicleSelection::storeOwnership() {
 }
 
 EXPORT_COMPONENT(VehicleSelection, [](eng::TypeBuilder<VehicleSelection>& t) {
-    t.staticField("CurrentVehicle", &VehicleSelection::CurrentVehicle);
     t.field("ShopFeatures", &VehicleSelection::ShopFeatures);
     t.field("Price", &VehicleSelection::Price);
     t.field("Coins", &VehicleSelection::Coins);

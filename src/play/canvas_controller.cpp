@@ -3,21 +3,18 @@
 #include <algorithm>
 
 #include "ads/ads_manager.h"
+#include "platform/core/class_field.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
 #include "platform/device/input.h"
-#include "platform/core/program_start.h"
 #include "platform/store/progress_store.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/text.h"
 #include "play/game_play_controller.h"
 
-bool CanvasController::isPaused = false;
-bool CanvasController::GamePlayEnabled = false;
-bool CanvasController::RespawnWatchVideo = false;
-PROGRAM_START(CanvasController::isPaused = false);
-PROGRAM_START(CanvasController::GamePlayEnabled = false);
-PROGRAM_START(CanvasController::RespawnWatchVideo = false);
+CLASS_FIELD(CanvasController, isPaused, false);
+CLASS_FIELD(CanvasController, GamePlayEnabled, false);
+CLASS_FIELD(CanvasController, RespawnWatchVideo, false);
 
 namespace {
 
@@ -249,11 +246,8 @@ EXPORT_COMPONENT(CanvasController, [](eng::TypeBuilder<CanvasController>& t) {
     t.field("watchvideobutton", &CanvasController::watchvideobutton);
     t.field("GamePlayGraphics", &CanvasController::GamePlayGraphics);
     t.field("pause_btn", &CanvasController::pause_btn);
-    t.staticField("isPaused", &CanvasController::isPaused);
-    t.staticField("GamePlayEnabled", &CanvasController::GamePlayEnabled);
     t.field("IsSuccess", &CanvasController::IsSuccess);
     t.field("CurrentLevel", &CanvasController::CurrentLevel);
-    t.staticField("RespawnWatchVideo", &CanvasController::RespawnWatchVideo);
     t.field("loading_text", &CanvasController::loading_text);
     t.field("FailReasonTexts", &CanvasController::FailReasonTexts);
     t.field("FailReason", &CanvasController::FailReason);
