@@ -15,6 +15,7 @@
 
 #include "app/drive_route.h"
 #include "app/route_leg.h"
+#include "keys/store_keys.h"
 #include "platform/ui/button.h"
 #include "platform/core/engine.h"
 #include "platform/device/input.h"
@@ -110,8 +111,8 @@ struct Autoplay::Impl {
     static constexpr float kRewardSeconds = 3;         // the dialog opens after 1 s and pays the coins
 
     Impl(eng::Engine& e, std::ostream& o) : engine(e), out(o) {
-        outcome.level = engine.store().getInt("level");
-        coinsBefore = engine.store().getInt("EarnedCoins");
+        outcome.level = engine.store().getInt(keys::level);
+        coinsBefore = engine.store().getInt(keys::EarnedCoins);
         startTime = phaseStart = engine.time().time();
     }
 
@@ -160,7 +161,7 @@ struct Autoplay::Impl {
         outcome.reason = reason;
         outcome.seconds = levelClock();
         outcome.chances = GamePlayController::Chances;
-        outcome.coinsTotal = engine.store().getInt("EarnedCoins");
+        outcome.coinsTotal = engine.store().getInt(keys::EarnedCoins);
         outcome.coinsEarned = outcome.coinsTotal - coinsBefore;
         phase = Phase::Done;
         say(outcome.describe());

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ads/ads_manager.h"
+#include "keys/store_keys.h"
 #include "platform/core/class_field.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
@@ -57,9 +58,9 @@ void CanvasController::start() {
     show(LevelCompleteDialogue, false);
     engine().time().setTimeScale(1);
     eng::ProgressStore& store = engine().store();
-    CurrentLevel = store.getInt("level");
-    store.setInt("VehicleReset", 1);
-    store.setInt("watchVideo", 0);
+    CurrentLevel = store.getInt(keys::level);
+    store.setInt(keys::VehicleReset, 1);
+    store.setInt(keys::watchVideo, 0);
     store.save();
     AdsManager::Instance().hideBanner();
     AdsManager::Instance().showBanner();
@@ -74,8 +75,8 @@ void CanvasController::update() {
     if (pauseAsked && !isPaused && !shown(GameOverDialogue) && !shown(LevelCompleteDialogue)) OnPause();
 
     eng::ProgressStore& store = engine().store();
-    if (store.getInt("watchVideo") == 1) {
-        store.setInt("watchVideo", 0);
+    if (store.getInt(keys::watchVideo) == 1) {
+        store.setInt(keys::watchVideo, 0);
         store.save();
         // The vehicle stays where it is: the player goes on from the spot of the failure.
         GamePlayController::Chances = 3;
@@ -126,7 +127,7 @@ void CanvasController::OnLevelChange() {
     }
     CurrentLevel = CurrentLevel + 1;
     eng::ProgressStore& store = engine().store();
-    store.setInt("level", CurrentLevel);
+    store.setInt(keys::level, CurrentLevel);
     store.save();
     engine().loadScene(kLevelSelectionScene);
 }
@@ -135,10 +136,10 @@ void CanvasController::OnLevelComplete() {
     GamePlayEnabled = false;
     eng::ProgressStore& store = engine().store();
     store.save();
-    const int unlocked = store.getInt("UnlockedLevel");
+    const int unlocked = store.getInt(keys::UnlockedLevel);
     if (unlocked < CurrentLevel + 1 && unlocked <= kLastLevel - 1) {
         // Never past the last level, even for a "level" beyond the unlocked one.
-        store.setInt("UnlockedLevel", std::min(CurrentLevel + 1, kLastLevel));
+        store.setInt(keys::UnlockedLevel, std::min(CurrentLevel + 1, kLastLevel));
         store.save();
     }
     IsSuccess = true;
@@ -171,7 +172,7 @@ void CanvasController::OnGameOverDailog() {
 
 void CanvasController::RespawnButtonfun() {
     eng::ProgressStore& store = engine().store();
-    store.setInt("watchVideo", 1);  // the next tick continues the level
+    store.setInt(keys::watchVideo, 1);  // the next tick continues the level
     store.save();
 }
 
