@@ -25,6 +25,7 @@
 #include "platform/core/scene_object.h"
 #include "play/game_play_controller.h"
 #include "play/time_calculation.h"
+#include "vehicle/drive_input.h"
 #include "vehicle/raycast_vehicle.h"
 #include "vehicle/vehicle_controller.h"
 
@@ -156,7 +157,7 @@ struct Autoplay::Impl {
     }
 
     void finish(AutoplayResult result, const std::string& reason = {}) {
-        engine.input().clearDrive();
+        vehicle::releaseDrive(engine);
         outcome.result = result;
         outcome.reason = reason;
         outcome.seconds = levelClock();
@@ -168,7 +169,7 @@ struct Autoplay::Impl {
     }
 
     void setDrive(float gas, float brake, float handbrake, float steer) {
-        engine.input().setDrive({std::clamp(gas, 0.0f, 1.0f), std::clamp(brake, 0.0f, 1.0f), std::clamp(handbrake, 0.0f, 1.0f),
+        vehicle::holdDrive(engine, {std::clamp(gas, 0.0f, 1.0f), std::clamp(brake, 0.0f, 1.0f), std::clamp(handbrake, 0.0f, 1.0f),
                                  std::clamp(steer, -1.0f, 1.0f)});
     }
 

@@ -8,6 +8,7 @@
 #include "platform/device/input.h"
 #include "platform/device/log.h"
 #include "platform/ui/text.h"
+#include "vehicle/drive_input.h"
 
 namespace app {
 
@@ -47,7 +48,7 @@ void ScriptProbe::update() {
     touchCount = in.touchCount();
     firstTouchPhase = touchCount > 0 ? static_cast<int>(in.touches().front().phase) : -1;
     firstTouchPosition = touchCount > 0 ? in.touches().front().position : eng::Vec2{0, 0};
-    const eng::DriveInput* drive = in.drive();
+    const vehicle::DriveInput* drive = vehicle::heldDrive(engine());
     gas = drive ? drive->gas : 0;
     steer = drive ? drive->steer : 0;
     screenWidth = engine().screenWidth();

@@ -44,6 +44,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/key_navigation.h"
 #include "platform/ui/ui_input.h"
+#include "vehicle/drive_input.h"
 
 namespace app {
 
@@ -328,7 +329,7 @@ struct ScriptRunner::Impl {
     bool done = false;
     std::string noFrames;      // why frames can no longer run; "" while they can
     std::uint64_t logMark = 0; // expect log looks at lines from here on
-    eng::DriveInput drive;
+    vehicle::DriveInput drive;
     std::vector<std::string> tappedKeys;  // released after the next frame
     std::unique_ptr<Autoplay> autoplay;   // while an autoplay command runs
     const Line* autoplayLine = nullptr;
@@ -699,11 +700,11 @@ struct ScriptRunner::Impl {
     void cmdDrive(const Line& l) {
         if (l.size() == 2 && l[1] == "off") {
             drive = {};
-            engine.input().clearDrive();
+            vehicle::releaseDrive(engine);
             return;
         }
         if (l.size() < 3 || l.size() % 2 == 0) throw UsageError();
-        eng::DriveInput d = drive;
+        vehicle::DriveInput d = drive;
         for (std::size_t i = 1; i + 1 < l.size(); i += 2) {
             const float v = static_cast<float>(number(l[i + 1], l[i].c_str()));
             const bool isSteer = l[i] == "steer";
@@ -716,7 +717,7 @@ struct ScriptRunner::Impl {
             else throw ScriptError("unknown control '" + l[i] + "': use gas, brake, handbrake or steer");
         }
         drive = d;
-        engine.input().setDrive(drive);
+        vehicle::holdDrive(engine, drive);
     }
 
     // [SECTION] Commands: test set-up

@@ -7,7 +7,7 @@
 #include "platform/render/material.h"
 #include "platform/store/progress_store.h"
 #include "platform/render/renderer.h"
-#include "platform/device/resources.h"
+#include "platform/render/resources.h"
 #include "platform/core/scene_object.h"
 
 namespace {

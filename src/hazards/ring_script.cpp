@@ -5,7 +5,7 @@
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
-#include "platform/device/resources.h"
+#include "platform/render/resources.h"
 #include "platform/physics/collider.h"
 #include "platform/render/renderer.h"
 #include "platform/store/progress_store.h"

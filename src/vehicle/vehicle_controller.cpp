@@ -172,7 +172,7 @@ void VehicleController::step(float dt) {
 }
 
 void VehicleController::readControls() {
-    drive_ = foldDriverControls(gatherDriverSources(engine().input(), activeDashboard_), steeringSwitches());
+    drive_ = foldDriverControls(gatherDriverSources(engine().input(), heldDrive(engine()), activeDashboard_), steeringSwitches());
     const std::string& scene = engine().activeSceneName();
     inputs_ = applyGearType(controls::gearType, scene, {drive_.gas, drive_.brake, drive_.handbrake});
     if (underShowroomBrakeRule(scene)) {
