@@ -20,6 +20,7 @@
 #include "platform/device/log.h"
 #include "platform/physics/physics_world.h"
 #include "platform/core/scene_object.h"
+#include "vehicle/drive_input.h"
 #include "vehicle/raycast_vehicle.h"
 #include "vehicle/vehicle_controller.h"
 
@@ -49,7 +50,7 @@ struct DrivingCar {
         std::filesystem::remove(file);
         controller = engine.find("Car")->getComponent<vehicle::VehicleController>();
         for (int i = 0; i < 75; ++i) engine.runFrame(kStep);  // settle and start the engine
-        engine.input().setDrive({0.6f, 0, 0, 0.3f});
+        vehicle::holdDrive(engine, {0.6f, 0, 0, 0.3f});
         for (int i = 0; i < 100; ++i) engine.runFrame(kStep);
     }
 };

@@ -1,6 +1,8 @@
 // The layers as a test: every `#include "..."` under src/ is checked against
 // the rule table src/layers.txt, and each include that crosses a forbidden
-// arrow is reported with its file and line.
+// arrow is reported with its file and line. So is every `#include <...>` of
+// a library the table keeps in its rooms, and every rule that no include
+// needs, so the table says what the code does and no more.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,12 +39,30 @@ std::vector<std::string> words(const std::string& text) {
     return out;
 }
 
+// True when a library's header pattern names the header: "SDL*" any header
+// starting with SDL, "sqlite3.h" that one only.
+bool namesHeader(const std::string& pattern, const std::string& header) {
+    if (!pattern.empty() && pattern.back() == '*') return header.compare(0, pattern.size() - 1, pattern, 0, pattern.size() - 1) == 0;
+    return header == pattern;
+}
+
 // The parsed table; parse errors name the table's line.
 class LayerRules {
 public:
     LayerRules(std::istream& in, std::string name) : name_(std::move(name)) {
         std::string text;
         for (int n = 1; std::getline(in, text); ++n) parseLine(text.substr(0, text.find('#')), n);
+    }
+
+    // The rules' entries that no include checked so far needed, one line each.
+    std::vector<std::string> unused() const {
+        std::vector<std::string> out;
+        for (const LayerRule& r : rules_)
+            for (const std::string& a : r.allowed)
+                if (!used_.count({&r, a}))
+                    out.push_back(name_ + ":" + std::to_string(r.line) + ": " + r.from + " may include " + a +
+                                  ", which none of its files includes");
+        return out;
     }
 
     const std::vector<std::string>& errors() const { return errors_; }
@@ -59,9 +80,19 @@ public:
                            [&](const std::string& a) { return holds(a, target); });
     }
 
-    // What is wrong with one file's includes (paths under src/).
-    std::vector<std::string> check(const std::string& file, std::istream& source) const {
-        static const std::regex include(R"(^\s*#\s*include\s*"([^"]+)\")");
+    // The library ("<sdl>") whose headers include this one, or "" for a
+    // header the table leaves free (the standard library, glm, json, ...).
+    std::string libraryOf(const std::string& header) const {
+        for (const auto& [library, patterns] : libraries_)
+            for (const std::string& p : patterns)
+                if (namesHeader(p, header)) return library;
+        return "";
+    }
+
+    // What is wrong with one file's includes (paths under src/); notes
+    // which entries of its rule the includes need.
+    std::vector<std::string> check(const std::string& file, std::istream& source) {
+        static const std::regex include(R"(^\s*#\s*include\s*(["<])([^">]+)[">])");
         std::vector<std::string> faults;
         const LayerRule* rule = ruleFor(file);
         if (!rule) {
@@ -71,8 +102,21 @@ public:
         std::string text;
         std::smatch m;
         for (int n = 1; std::getline(source, text); ++n) {
-            if (!std::regex_search(text, m, include) || allows(*rule, m[1])) continue;
-            faults.push_back("src/" + file + ":" + std::to_string(n) + ": includes \"" + m[1].str() + "\", which " +
+            if (!std::regex_search(text, m, include)) continue;
+            const bool quoted = m[1] == "\"";
+            const std::string target = quoted ? m[2].str() : libraryOf(m[2]);
+            if (target.empty()) continue;
+            bool allowed = false;
+            for (const std::string& a : rule->allowed)
+                if (holds(a, target)) {
+                    used_.insert({rule, a});
+                    allowed = true;
+                }
+            if (allowed) continue;
+            std::string shown(1, quoted ? '"' : '<');
+            if (quoted) shown.append(target).push_back('"');
+            else shown.append(m[2].str()).append("> (").append(target).push_back(')');
+            faults.push_back("src/" + file + ":" + std::to_string(n) + ": includes " + shown + ", which " +
                              rule->from + " may not include (" + name_ + ":" + std::to_string(rule->line) + ")");
         }
         return faults;
@@ -102,18 +146,24 @@ private:
                 groups_[lhs[0]] = expand(words(text.substr(eq + 1)), line);
                 return;
             }
+            if (lhs.size() == 1 && lhs[0].front() == '<' && lhs[0].back() == '>') {
+                libraries_[lhs[0]] = words(text.substr(eq + 1));
+                return;
+            }
         } else if (colon != std::string::npos) {
             std::vector<std::string> allowed = expand(words(text.substr(colon + 1)), line);
             for (const std::string& from : expand(words(text.substr(0, colon)), line))
                 rules_.push_back({from, allowed, line});
             return;
         }
-        errors_.push_back(name_ + ":" + std::to_string(line) + ": neither \"FROM: TO\" nor \"@group = ...\"");
+        errors_.push_back(name_ + ":" + std::to_string(line) + ": neither \"FROM: TO\", \"@group = ...\" nor \"<library> = ...\"");
     }
 
     std::string name_;
     std::map<std::string, std::vector<std::string>> groups_;
+    std::map<std::string, std::vector<std::string>> libraries_;  // "<sdl>" -> its header patterns
     std::vector<LayerRule> rules_;
+    std::set<std::pair<const LayerRule*, std::string>> used_;  // entries some include needed
     std::vector<std::string> errors_;
 };
 
@@ -132,6 +182,8 @@ platform/physics: @engine
 platform/core/engine.cpp: @engine   # the context owns every room
 vehicle: @engine vehicle
 @game: @game vehicle @engine
+<bullet> = btBulletDynamicsCommon.h Bullet*
+platform/physics/world.cpp: platform/core <bullet>
 )";
 
 TEST(Layers, TheCheckerFindsForbiddenIncludesAndOnlyThose) {
@@ -167,6 +219,10 @@ TEST(Layers, TheCheckerFindsForbiddenIncludesAndOnlyThose) {
         {"hazards/cone.cpp", "#include \"play/game.h\"\n#include \"vehicle/car.h\"\n#include \"platform/core/x.h\"\n",
          {}},
         {"menus/menu.cpp", "", {"src/menus/menu.cpp: no row of rules holds this file"}},
+        // a library the table names stays in the rows that list it; other headers are free
+        {"platform/physics/world.cpp", "#include <btBulletDynamicsCommon.h>\n#include <BulletDynamics/x.h>\n", {}},
+        {"vehicle/car.cpp", "#include <vector>\n#include <glm/glm.hpp>\n#include <BulletDynamics/x.h>\n",
+         {"src/vehicle/car.cpp:3: includes <BulletDynamics/x.h> (<bullet>), which vehicle may not include (rules:7)"}},
     };
     for (const Case& c : cases) {
         std::istringstream source(c.source);
@@ -177,7 +233,24 @@ TEST(Layers, TheCheckerFindsForbiddenIncludesAndOnlyThose) {
 TEST(Layers, ABadTableSaysWhereItIsBad) {
     std::istringstream table("@a = x\nx: @b\njust words\n\n# fine\n");
     LayerRules rules(table, "t");
-    EXPECT_EQ(joined(rules.errors()), "t:2: unknown group @b\nt:3: neither \"FROM: TO\" nor \"@group = ...\"\n");
+    EXPECT_EQ(joined(rules.errors()),
+              "t:2: unknown group @b\nt:3: neither \"FROM: TO\", \"@group = ...\" nor \"<library> = ...\"\n");
+}
+
+TEST(Layers, ARuleThatNoIncludeNeedsIsReported) {
+    std::istringstream table("a: a b c/x.h <lib>\n<lib> = lib.h\nb: b\nc: c\n");
+    LayerRules rules(table, "t");
+    ASSERT_EQ(joined(rules.errors()), "");
+    std::istringstream a("#include \"a/y.h\"\n#include \"c/x.h\"\n#include <vector>\n");
+    std::istringstream c("#include <lib.h>\n");  // not allowed in c, and no use of a's <lib>
+    EXPECT_EQ(joined(rules.check("a/one.cpp", a)), "");
+    EXPECT_EQ(joined(rules.check("c/one.cpp", c)),
+              "src/c/one.cpp:1: includes <lib.h> (<lib>), which c may not include (t:4)\n");
+    EXPECT_EQ(joined(rules.unused()),
+              "t:1: a may include b, which none of its files includes\n"
+              "t:1: a may include <lib>, which none of its files includes\n"
+              "t:3: b may include b, which none of its files includes\n"
+              "t:4: c may include c, which none of its files includes\n");
 }
 
 TEST(Layers, EveryIncludeUnderSrcFollowsTheTable) {
@@ -200,6 +273,7 @@ TEST(Layers, EveryIncludeUnderSrcFollowsTheTable) {
     std::sort(faults.begin(), faults.end());
     EXPECT_GT(files, 100);  // the walk found the sources
     EXPECT_EQ(joined(faults), "");
+    EXPECT_EQ(joined(rules.unused()), "");
 }
 
 }  // namespace layers_test

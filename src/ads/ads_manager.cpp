@@ -16,9 +16,10 @@
 
 #include <fmt/format.h>
 
+#include "keys/store_keys.h"
+#include "platform/core/class_field.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
-#include "platform/core/program_start.h"
 #include "platform/core/scene_object.h"
 #include "platform/device/device.h"
 #include "platform/device/log.h"
@@ -36,10 +37,8 @@ using eng::sdk::ShowResult;
 
 // [SECTION] Class-level members and the accessor
 
-AdsManager* AdsManager::_instance = nullptr;
-eng::SharedString AdsManager::isPlumo_Banner_Show{"false"};
-PROGRAM_START(AdsManager::_instance = nullptr);
-PROGRAM_START(AdsManager::isPlumo_Banner_Show = "false");
+HIDDEN_CLASS_FIELD(AdsManager, _instance, nullptr);
+CLASS_FIELD(AdsManager, isPlumo_Banner_Show, "false");
 
 namespace {
 constexpr const char* kVideoPlacement = "video";
@@ -113,7 +112,7 @@ auto AdsManager::guarded(F&& handler) {
 eng::sdk::AdNetworkA& AdsManager::networkA() { return engine().outside().adNetworkA(); }
 eng::sdk::AdNetworkB& AdsManager::networkB() { return engine().outside().adNetworkB(); }
 
-bool AdsManager::adsRemoved() const { return engine().store().getInt("Removeads") != 0; }
+bool AdsManager::adsRemoved() const { return engine().store().getInt(keys::Removeads) != 0; }
 
 // [SECTION] Creation, start-up and the per-frame mirror
 
@@ -124,11 +123,11 @@ void AdsManager::awake() {
     remote_->log = &engine().log();
     remote_->context = gameObject().name();
     eng::ProgressStore& store = engine().store();
-    if (store.getInt("Removeads") != 1) {
-        store.setInt("Removeads", 0);
+    if (store.getInt(keys::Removeads) != 1) {
+        store.setInt(keys::Removeads, 0);
         store.save();
     }
-    store.setInt("plumoclosed", 0);
+    store.setInt(keys::plumoclosed, 0);
     store.save();
     if (!_instance) {
         _instance = this;
@@ -147,9 +146,9 @@ void AdsManager::start() {
         networkA().initialize(Plumo_app_Id);
     });
     eng::ProgressStore& store = engine().store();
-    if (store.getInt("firsttime") == 0) {
-        store.setString("Plumo_Banner_Show", "false");
-        store.setInt("firsttime", 1);
+    if (store.getInt(keys::firsttime) == 0) {
+        store.setString(keys::Plumo_Banner_Show, "false");
+        store.setInt(keys::firsttime, 1);
         isPlumo_Banner_Show = "false";
         store.save();
     }
@@ -170,8 +169,8 @@ void AdsManager::update() {
     eng::ProgressStore& store = engine().store();
     // One whole copy of the switch, whatever the remote settings' thread does meanwhile.
     const std::string remote = isPlumo_Banner_Show.get();
-    if (store.getString("Plumo_Banner_Show") != remote) {
-        store.setString("Plumo_Banner_Show", remote);
+    if (store.getString(keys::Plumo_Banner_Show) != remote) {
+        store.setString(keys::Plumo_Banner_Show, remote);
         store.save();
     }
 }
@@ -191,7 +190,7 @@ void AdsManager::showBanner() {
     if (adsRemoved()) return;
     Trace trace(*this, "showBanner");
     sdkCall([this] {
-        if (engine().store().getString("Plumo_Banner_Show") != "true") return;
+        if (engine().store().getString(keys::Plumo_Banner_Show) != "true") return;
         if (!bannerView) throw SdkError("AdsManager: there is no top banner view");
         bannerView->show();
     });
@@ -311,15 +310,15 @@ void AdsManager::skipLevel_Sucessful() {
     // The scene loaded now decides, not the one that asked for the video.
     eng::ProgressStore& store = engine().store();
     const int scene = engine().activeSceneIndex();
-    if (scene == 1) store.setInt("BuyCash", 1);
-    else if (scene == 3) store.setInt("watchVideo", 1);
+    if (scene == 1) store.setInt(keys::BuyCash, 1);
+    else if (scene == 3) store.setInt(keys::watchVideo, 1);
     store.save();
 }
 
 void AdsManager::skipLevel_failed() {
     // Gameplay hears nothing of a failure; the showroom does.
     eng::ProgressStore& store = engine().store();
-    if (engine().activeSceneIndex() == 1) store.setInt("BuyCash", 2);
+    if (engine().activeSceneIndex() == 1) store.setInt(keys::BuyCash, 2);
     store.save();
 }
 
@@ -557,7 +556,6 @@ EXPORT_COMPONENT(AdsManager, [](eng::TypeBuilder<AdsManager>& t) {
     t.field("PlumoInterital", &AdsManager::PlumoInterital);
     t.field("VexaId", &AdsManager::VexaId);
     t.field("Test_Ads", &AdsManager::Test_Ads);
-    t.staticField("isPlumo_Banner_Show", &AdsManager::isPlumo_Banner_Show);
     t.operation("showBanner", &AdsManager::showBanner);
     t.operation("hideBanner", &AdsManager::hideBanner);
     t.operation("showBanner_Medium", &AdsManager::showBanner_Medium);

@@ -1,13 +1,12 @@
 #include "ads/social_networks.h"
 
+#include "platform/core/class_field.h"
 #include "platform/core/engine.h"
-#include "platform/core/program_start.h"
 #include "platform/sdk/outside_services.h"
 #include "platform/sdk/sdk_error.h"
 
-std::shared_ptr<eng::sdk::SharePluginClass> SocialNetworks::pluginClass;
-std::shared_ptr<eng::sdk::SharePluginObject> SocialNetworks::jObject;
-PROGRAM_START(SocialNetworks::pluginClass.reset(); SocialNetworks::jObject.reset());
+HIDDEN_CLASS_FIELD(SocialNetworks, pluginClass);
+HIDDEN_CLASS_FIELD(SocialNetworks, jObject);
 
 void SocialNetworks::ShareURL(const std::string& title, const std::string& url) {
     pluginClass = eng::Engine::current().outside().openSharePlugin();

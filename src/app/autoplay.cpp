@@ -15,6 +15,7 @@
 
 #include "app/drive_route.h"
 #include "app/route_leg.h"
+#include "keys/store_keys.h"
 #include "platform/ui/button.h"
 #include "platform/core/engine.h"
 #include "platform/device/input.h"
@@ -24,6 +25,7 @@
 #include "platform/core/scene_object.h"
 #include "play/game_play_controller.h"
 #include "play/time_calculation.h"
+#include "vehicle/drive_input.h"
 #include "vehicle/raycast_vehicle.h"
 #include "vehicle/vehicle_controller.h"
 
@@ -110,8 +112,8 @@ struct Autoplay::Impl {
     static constexpr float kRewardSeconds = 3;         // the dialog opens after 1 s and pays the coins
 
     Impl(eng::Engine& e, std::ostream& o) : engine(e), out(o) {
-        outcome.level = engine.store().getInt("level");
-        coinsBefore = engine.store().getInt("EarnedCoins");
+        outcome.level = engine.store().getInt(keys::level);
+        coinsBefore = engine.store().getInt(keys::EarnedCoins);
         startTime = phaseStart = engine.time().time();
     }
 
@@ -155,19 +157,19 @@ struct Autoplay::Impl {
     }
 
     void finish(AutoplayResult result, const std::string& reason = {}) {
-        engine.input().clearDrive();
+        vehicle::releaseDrive(engine);
         outcome.result = result;
         outcome.reason = reason;
         outcome.seconds = levelClock();
         outcome.chances = GamePlayController::Chances;
-        outcome.coinsTotal = engine.store().getInt("EarnedCoins");
+        outcome.coinsTotal = engine.store().getInt(keys::EarnedCoins);
         outcome.coinsEarned = outcome.coinsTotal - coinsBefore;
         phase = Phase::Done;
         say(outcome.describe());
     }
 
     void setDrive(float gas, float brake, float handbrake, float steer) {
-        engine.input().setDrive({std::clamp(gas, 0.0f, 1.0f), std::clamp(brake, 0.0f, 1.0f), std::clamp(handbrake, 0.0f, 1.0f),
+        vehicle::holdDrive(engine, {std::clamp(gas, 0.0f, 1.0f), std::clamp(brake, 0.0f, 1.0f), std::clamp(handbrake, 0.0f, 1.0f),
                                  std::clamp(steer, -1.0f, 1.0f)});
     }
 

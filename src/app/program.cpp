@@ -7,6 +7,7 @@
 
 #include "app/autoplay.h"
 #include "app/script_runner.h"
+#include "keys/store_keys.h"
 #include "menus/game_settings.h"
 #include "platform/core/engine.h"
 #include "platform/store/progress_store.h"
@@ -207,9 +208,9 @@ int runProgram(const CommandLine& o, std::ostream& out, std::ostream& err) {
     if (o.level) {
         // Straight into a level, as the level selection would send the player.
         eng::ProgressStore& store = engine.store();
-        store.setInt("level", *o.level);
-        const int stored = store.getInt("VehicleType");
-        store.setInt("VehicleType", o.vehicle ? *o.vehicle : (stored >= 1 && stored <= 5 ? stored : 1));
+        store.setInt(keys::level, *o.level);
+        const int stored = store.getInt(keys::VehicleType);
+        store.setInt(keys::VehicleType, o.vehicle ? *o.vehicle : (stored >= 1 && stored <= 5 ? stored : 1));
         store.save();
         if (o.scene.empty()) scene = engine.sceneIndex("GamePlayParkingGame");
     }

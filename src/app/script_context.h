@@ -24,6 +24,7 @@
 #include "app/script_language.h"
 #include "app/script_lookup.h"
 #include "app/script_runner.h"
+#include "vehicle/drive_input.h"
 #include "platform/device/input.h"
 
 namespace app::script {
@@ -49,7 +50,7 @@ struct ScriptContext {
     std::uint64_t logMark = 0; // expect log looks at lines from here on
     std::uint64_t frameMark = 0;                    // where the last frame command began, in the log
     std::map<std::string, std::uint64_t> logMarks;  // mark NAME
-    eng::DriveInput drive;
+    vehicle::DriveInput drive;
     std::vector<std::string> tappedKeys;  // released after the next frame
     std::unique_ptr<Autoplay> autoplay;   // while an autoplay command runs
     const Line* autoplayLine = nullptr;

@@ -116,11 +116,11 @@ void ScriptContext::cmdTouch(const Line& l) {
 void ScriptContext::cmdDrive(const Line& l) {
     if (l.size() == 2 && l[1] == "off") {
         drive = {};
-        engine.input().clearDrive();
+        vehicle::releaseDrive(engine);
         return;
     }
     if (l.size() < 3 || l.size() % 2 == 0) throw UsageError();
-    eng::DriveInput d = drive;
+    vehicle::DriveInput d = drive;
     for (std::size_t i = 1; i + 1 < l.size(); i += 2) {
         const float v = static_cast<float>(number(l[i + 1], l[i].c_str()));
         const bool isSteer = l[i] == "steer";
@@ -133,7 +133,7 @@ void ScriptContext::cmdDrive(const Line& l) {
         else throw ScriptError("unknown control '" + l[i] + "': use gas, brake, handbrake or steer");
     }
     drive = d;
-    engine.input().setDrive(drive);
+    vehicle::holdDrive(engine, drive);
 }
 
 }  // namespace app::script

@@ -2,16 +2,17 @@
 
 #include <stdexcept>
 
+#include "platform/core/class_field.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
 #include "platform/device/input.h"
 #include "platform/device/log.h"
-#include "platform/core/program_start.h"
 #include "platform/ui/text.h"
+#include "vehicle/drive_input.h"
 
 namespace app {
 
-int ScriptProbe::total = 0;
+CLASS_FIELD(ScriptProbe, total, 0);
 
 void ScriptProbe::Increment() {
     ++count;
@@ -47,7 +48,7 @@ void ScriptProbe::update() {
     touchCount = in.touchCount();
     firstTouchPhase = touchCount > 0 ? static_cast<int>(in.touches().front().phase) : -1;
     firstTouchPosition = touchCount > 0 ? in.touches().front().position : eng::Vec2{0, 0};
-    const eng::DriveInput* drive = in.drive();
+    const vehicle::DriveInput* drive = vehicle::heldDrive(engine());
     gas = drive ? drive->gas : 0;
     steer = drive ? drive->steer : 0;
     screenWidth = engine().screenWidth();
@@ -55,8 +56,6 @@ void ScriptProbe::update() {
 }
 
 }  // namespace app
-
-PROGRAM_START(app::ScriptProbe::total = 0);
 
 using app::ScriptProbe;
 EXPORT_COMPONENT(ScriptProbe, [](eng::TypeBuilder<ScriptProbe>& t) {
@@ -66,7 +65,6 @@ EXPORT_COMPONENT(ScriptProbe, [](eng::TypeBuilder<ScriptProbe>& t) {
     t.field("targets", &ScriptProbe::targets);
     t.field("display", &ScriptProbe::display);
     t.field("watchKey", &ScriptProbe::watchKey);
-    t.staticField("total", &ScriptProbe::total);
     t.field("frames", &ScriptProbe::frames);
     t.field("backPresses", &ScriptProbe::backPresses);
     t.field("focusLosses", &ScriptProbe::focusLosses);

@@ -1,12 +1,13 @@
 #include "controls/change_vehicle_material.h"
 
+#include "keys/store_keys.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
 #include "platform/device/log.h"
 #include "platform/render/material.h"
 #include "platform/store/progress_store.h"
 #include "platform/render/renderer.h"
-#include "platform/device/resources.h"
+#include "platform/render/resources.h"
 #include "platform/core/scene_object.h"
 
 namespace {
@@ -30,7 +31,7 @@ void ChangeVehicleMaterial::update() {
 }
 
 void ChangeVehicleMaterial::paint() {
-    const std::string path = paintPath(engine().store().getInt("CarDesign"));
+    const std::string path = paintPath(engine().store().getInt(keys::CarDesign));
     eng::Resources& resources = engine().resources();
     // Loading logs a missing path; asking quietly first keeps a broken paint
     // to one line even though the main menu asks every frame.

@@ -1,5 +1,6 @@
 #include "controls/steering_control_selection.h"
 
+#include "keys/store_keys.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
 #include "platform/store/progress_store.h"
@@ -19,7 +20,7 @@ void SteeringControlSelection::choose(bool buttons, bool tilt, bool wheel, const
     show(SteerOn, wheel);
     show(TiltOn, tilt);
     // Written but not saved: the store is saved at its own moments.
-    engine().store().setString("SteerControl", scheme);
+    engine().store().setString(keys::SteerControl, scheme);
 }
 
 void SteeringControlSelection::start() { SelectButton(); }

@@ -1,15 +1,14 @@
 #include "hazards/collision_enabling_script.h"
 
+#include "platform/core/class_field.h"
 #include "platform/core/component_type.h"
 #include "platform/device/device.h"
 #include "platform/core/engine.h"
-#include "platform/core/program_start.h"
 #include "play/game_play_controller.h"
 
 // Closed until a gameplay scene's first frame: a scene without this
 // component never costs a chance.
-bool CollisionEnablingScript::CollisionEnabled = false;
-PROGRAM_START(CollisionEnablingScript::CollisionEnabled = false);
+CLASS_FIELD(CollisionEnablingScript, CollisionEnabled, false);
 
 void CollisionEnablingScript::loseChance(eng::Engine& engine) {
     CollisionEnabled = false;
@@ -32,6 +31,5 @@ void CollisionEnablingScript::update() {
 }
 
 EXPORT_COMPONENT(CollisionEnablingScript, [](eng::TypeBuilder<CollisionEnablingScript>& t) {
-    t.staticField("CollisionEnabled", &CollisionEnablingScript::CollisionEnabled);
     t.field("time", &CollisionEnablingScript::time);
 });

@@ -1,10 +1,11 @@
 #include "hazards/ring_script.h"
 
+#include "keys/store_keys.h"
 #include "play/level_tags.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
-#include "platform/device/resources.h"
+#include "platform/render/resources.h"
 #include "platform/physics/collider.h"
 #include "platform/render/renderer.h"
 #include "platform/store/progress_store.h"
@@ -40,7 +41,7 @@ void RingScript::onTriggerEnter(eng::Collider& other) {
     PlayDingSound::PlayingDing = true;
     GamePlayController::TargetsReached += 1;
     eng::ProgressStore& store = engine().store();
-    store.setInt("EarnedItems", store.getInt("EarnedItems") + 1);
+    store.setInt(keys::EarnedItems, store.getInt(keys::EarnedItems) + 1);
     gameObject().setActive(false);
 }
 

@@ -3,15 +3,12 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
-#include "platform/core/program_start.h"
 #include "platform/core/scene_object.h"
 #include "platform/device/log.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/animator.h"
 #include "play/canvas_controller.h"
-
-PROGRAM_START(RotatingPlatform::IsRotatingPlatform = false);
 
 namespace {
 constexpr const char* kRotateFlag = "Rotate";

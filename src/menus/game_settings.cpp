@@ -16,7 +16,7 @@
 namespace {
 
 // A whole number written by save(), within [low, high]; none for anything else.
-std::optional<int> storedNumber(const eng::ProgressStore& store, const char* key, int low, int high) {
+std::optional<int> storedNumber(const eng::ProgressStore& store, std::string_view key, int low, int high) {
     const std::string s = store.getString(key);
     int v = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -43,10 +43,10 @@ bool readSlots(const std::string& text, std::array<std::string, eng::kBindingSlo
 
 GameSettings GameSettings::load(const eng::ProgressStore& store) {
     GameSettings s;
-    s.masterVolume = storedNumber(store, kMasterVolumeKey, 0, kFullVolume).value_or(kFullVolume);
-    s.effectsVolume = storedNumber(store, kEffectsVolumeKey, 0, kFullVolume).value_or(kFullVolume);
-    s.engineVolume = storedNumber(store, kEngineVolumeKey, 0, kFullVolume).value_or(kFullVolume);
-    s.quality = storedNumber(store, kQualityKey, 0, eng::kQualityLevelCount - 1);
+    s.masterVolume = storedNumber(store, keys::SettingsMasterVolume, 0, kFullVolume).value_or(kFullVolume);
+    s.effectsVolume = storedNumber(store, keys::SettingsEffectsVolume, 0, kFullVolume).value_or(kFullVolume);
+    s.engineVolume = storedNumber(store, keys::SettingsEngineVolume, 0, kFullVolume).value_or(kFullVolume);
+    s.quality = storedNumber(store, keys::SettingsQuality, 0, eng::kQualityLevelCount - 1);
     for (const eng::StandardBinding& a : eng::kStandardBindings) {
         std::array<std::string, eng::kBindingSlots> slots;
         if (!readSlots(store.getString(bindingKey(a.name)), slots)) continue;  // the default stays
@@ -56,10 +56,10 @@ GameSettings GameSettings::load(const eng::ProgressStore& store) {
 }
 
 void GameSettings::save(eng::ProgressStore& store) const {
-    store.setString(kMasterVolumeKey, std::to_string(masterVolume));
-    store.setString(kEffectsVolumeKey, std::to_string(effectsVolume));
-    store.setString(kEngineVolumeKey, std::to_string(engineVolume));
-    store.setString(kQualityKey, quality ? std::to_string(*quality) : "");
+    store.setString(keys::SettingsMasterVolume, std::to_string(masterVolume));
+    store.setString(keys::SettingsEffectsVolume, std::to_string(effectsVolume));
+    store.setString(keys::SettingsEngineVolume, std::to_string(engineVolume));
+    store.setString(keys::SettingsQuality, quality ? std::to_string(*quality) : "");
     for (const eng::BoundAction& a : bindings.actions()) {
         nlohmann::json slots = nlohmann::json::array();
         for (const std::string& control : a.controls) slots.push_back(control);

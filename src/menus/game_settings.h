@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "keys/store_keys.h"
 #include "platform/device/input_bindings.h"
 
 namespace eng {
@@ -22,11 +23,6 @@ class ProgressStore;
 class GameSettings {
 public:
     static constexpr int kFullVolume = 100;   // volumes are percents
-    static constexpr const char* kMasterVolumeKey = "SettingsMasterVolume";
-    static constexpr const char* kEffectsVolumeKey = "SettingsEffectsVolume";
-    static constexpr const char* kEngineVolumeKey = "SettingsEngineVolume";
-    static constexpr const char* kQualityKey = "SettingsQuality";
-    static constexpr const char* kBindingKeyPrefix = "Bind";  // "BindGas": a JSON list of the action's three slots
 
     int masterVolume = kFullVolume;           // 0..100
     int effectsVolume = kFullVolume;          // 0..100: every sound but the engines
@@ -41,5 +37,5 @@ public:
     // bindings into the input.
     void apply(eng::Engine& engine) const;
 
-    static std::string bindingKey(const std::string& action) { return kBindingKeyPrefix + action; }
+    static std::string bindingKey(const std::string& action) { return keys::Bind(action); }  // "BindGas": a JSON list of the action's three slots
 };

@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "ads/ads_manager.h"
+#include "keys/store_keys.h"
+#include "platform/core/class_field.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
-#include "platform/core/program_start.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/device/input.h"
@@ -33,16 +34,15 @@ T* entry(const std::vector<T*>& list, int i) {
 
 }  // namespace
 
-std::string LevelSelector::abc = kObjectiveText;
-PROGRAM_START(LevelSelector::abc = kObjectiveText);
+CLASS_FIELD(LevelSelector, abc, kObjectiveText);
 
 void LevelSelector::start() {
     show(Objective, false);
     eng::ProgressStore& store = engine().store();
-    if (store.getInt("UnlockedLevel") == 0) store.setInt("UnlockedLevel", 1);
+    if (store.getInt(keys::UnlockedLevel) == 0) store.setInt(keys::UnlockedLevel, 1);
     store.save();
 
-    if (store.getInt("UnlockedLevel") > kLevelsPerPage) {
+    if (store.getInt(keys::UnlockedLevel) > kLevelsPerPage) {
         show(entry(Panels, 1), true);
         CurrentPanel = 2;
     } else {
@@ -89,8 +89,8 @@ void LevelSelector::PrevPanel() {
 
 void LevelSelector::Goto_Level_X(int Target_Level) {
     eng::ProgressStore& store = engine().store();
-    if (store.getInt("UnlockedLevel") < Target_Level) return;
-    store.setInt("level", Target_Level);
+    if (store.getInt(keys::UnlockedLevel) < Target_Level) return;
+    store.setInt(keys::level, Target_Level);
     store.save();
     show(LevelSelection, false);
     // The panel tells what the chosen level brings; a level without a line shows none.
@@ -126,7 +126,7 @@ eng::Routine LevelSelector::autostringfn() {
 }
 
 int LevelSelector::unlockedButtons() const {
-    return std::min(engine().store().getInt("UnlockedLevel"), static_cast<int>(ButtonsAll.size()));
+    return std::min(engine().store().getInt(keys::UnlockedLevel), static_cast<int>(ButtonsAll.size()));
 }
 
 void LevelSelector::showPage(int page) {
@@ -140,7 +140,6 @@ EXPORT_COMPONENT(LevelSelector, [](eng::TypeBuilder<LevelSelector>& t) {
     t.field("LevelSelection", &LevelSelector::LevelSelection);
     t.field("Panels", &LevelSelector::Panels);
     t.field("CurrentPanel", &LevelSelector::CurrentPanel);
-    t.staticField("abc", &LevelSelector::abc);
     t.field("AutoText", &LevelSelector::AutoText);
     t.field("LevelObjectives", &LevelSelector::LevelObjectives);
     t.field("NewInLevel", &LevelSelector::NewInLevel);

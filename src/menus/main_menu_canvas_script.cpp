@@ -1,6 +1,7 @@
 #include "menus/main_menu_canvas_script.h"
 
 #include "ads/ads_manager.h"
+#include "keys/store_keys.h"
 #include "menus/rebind_menu.h"
 #include "platform/audio/audio.h"
 #include "platform/core/component_type.h"
@@ -26,7 +27,7 @@ void show(eng::SceneObject* object, bool on) {
 
 void MainMenuCanvasScript::awake() {
     // Not saved here: the next save (or the sound button) makes it durable.
-    engine().store().setInt("sound", 1);
+    engine().store().setInt(keys::sound, 1);
     setSoundShown(true);
     engine().audio().setPaused(false);
 }
@@ -82,10 +83,10 @@ void MainMenuCanvasScript::LoadLevel() { engine().loadScene(engine().activeScene
 
 void MainMenuCanvasScript::Sound() {
     eng::ProgressStore& store = engine().store();
-    const bool wasOn = store.getInt("sound") == 1;
+    const bool wasOn = store.getInt(keys::sound) == 1;
     engine().audio().setPaused(wasOn);
     setSoundShown(!wasOn);
-    store.setInt("sound", wasOn ? 0 : 1);
+    store.setInt(keys::sound, wasOn ? 0 : 1);
     store.save();
 }
 

@@ -6,6 +6,8 @@
 #include <array>
 #include <string>
 
+#include "keys/store_keys.h"
+
 namespace plane_catalogue {
 
 inline constexpr int kPlaneCount = 8;
@@ -16,6 +18,6 @@ inline const std::array<std::string, kPlaneCount> kNames = {
 inline constexpr std::array<int, kPlaneCount> kPrices = {0, 100, 200, 250, 300, 350, 400, 500};
 
 // "Plane<n>Available" for plane index 0..7.
-inline std::string availableKey(int index) { return "Plane" + std::to_string(index + 1) + "Available"; }
+inline std::string availableKey(int index) { return keys::PlaneAvailable(index + 1); }
 
 }  // namespace plane_catalogue

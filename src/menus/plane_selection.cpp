@@ -1,5 +1,6 @@
 #include "menus/plane_selection.h"
 
+#include "keys/store_keys.h"
 #include "menus/plane_catalogue.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
@@ -24,20 +25,20 @@ void PlaneSelection::start() {
     store.setString(plane_catalogue::availableKey(0), "true");
     for (int i = 1; i < plane_catalogue::kPlaneCount; ++i)
         if (store.getString(plane_catalogue::availableKey(i)).empty()) store.setString(plane_catalogue::availableKey(i), "false");
-    store.setInt("PlaneType", 1);
+    store.setInt(keys::PlaneType, 1);
     if (planeCount() != plane_catalogue::kPlaneCount)
         engine().log().error("PlaneSelection: " + std::to_string(planeCount()) + " plane models instead of " +
                              std::to_string(plane_catalogue::kPlaneCount) + "; stepping stays among the models given");
     Count = 0;
     if (planeCount() > 0) setActive(PlayerPlanes[0], true);
-    if (store.getInt("PlanesBought") >= plane_catalogue::kPlaneCount - 1) setActive(ShopButton, false);
+    if (store.getInt(keys::PlanesBought) >= plane_catalogue::kPlaneCount - 1) setActive(ShopButton, false);
 }
 
 void PlaneSelection::update() {
     for (int i = 0; i < planeCount(); ++i)
         if (i != Count) setActive(PlayerPlanes[i], false);
     if (PlaneNameLabel && Count >= 0 && Count < static_cast<int>(PlaneNames.size())) PlaneNameLabel->text = PlaneNames[Count];
-    setActive(ButtonPlaneChange, engine().store().getInt("PlanesBought") > 0);
+    setActive(ButtonPlaneChange, engine().store().getInt(keys::PlanesBought) > 0);
 }
 
 void PlaneSelection::NextPlane() { step(+1); }
@@ -58,7 +59,7 @@ void PlaneSelection::step(int direction) {
 
 void PlaneSelection::show(int index) {
     setActive(PlayerPlanes[index], true);
-    engine().store().setInt("PlaneType", index + 1);
+    engine().store().setInt(keys::PlaneType, index + 1);
 }
 
 void PlaneSelection::GotoNextScene() { engine().loadScene("LevelSelectionScene"); }

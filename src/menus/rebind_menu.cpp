@@ -1,9 +1,9 @@
 #include "menus/rebind_menu.h"
 
 #include "menus/game_settings.h"
+#include "platform/core/class_field.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
-#include "platform/core/program_start.h"
 #include "platform/core/scene_object.h"
 #include "platform/device/input.h"
 #include "platform/store/progress_store.h"
@@ -125,10 +125,8 @@ void RebindMenu::show() {
     }
 }
 
-bool RebindMenu::waiting = false;
-std::uint64_t RebindMenu::waitEndedAtFrame = ~0ull;
-PROGRAM_START(RebindMenu::waiting = false);
-PROGRAM_START(RebindMenu::waitEndedAtFrame = ~0ull);
+CLASS_FIELD(RebindMenu, waiting, false);
+HIDDEN_CLASS_FIELD(RebindMenu, waitEndedAtFrame, ~0ull);
 
 void RebindMenu::Capture(int code) {
     const eng::InputBindings defaults;

@@ -8,9 +8,9 @@
 #include "ads/ads_manager.h"
 #include "menus/game_settings.h"
 #include "menus/rebind_menu.h"
+#include "platform/core/class_field.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
-#include "platform/core/program_start.h"
 #include "platform/core/scene_object.h"
 #include "platform/device/input.h"
 #include "platform/render/rendering.h"
@@ -19,8 +19,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 
-bool SettingsMenu::open = false;
-PROGRAM_START(SettingsMenu::open = false);
+CLASS_FIELD(SettingsMenu, open, false);
 
 namespace {
 
@@ -146,7 +145,6 @@ EXPORT_COMPONENT(SettingsMenu, [](eng::TypeBuilder<SettingsMenu>& t) {
     t.field("normalColor", &SettingsMenu::normalColor);
     t.field("chosenColor", &SettingsMenu::chosenColor);
     t.field("volumeStep", &SettingsMenu::volumeStep);
-    t.staticField("open", &SettingsMenu::open);
     t.operation("VolumeDown", &SettingsMenu::VolumeDown);
     t.operation("VolumeUp", &SettingsMenu::VolumeUp);
     t.operation("SetQuality", &SettingsMenu::SetQuality);

@@ -1,5 +1,6 @@
 #include "menus/shopping_panel_script.h"
 
+#include "keys/store_keys.h"
 #include "menus/plane_catalogue.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
@@ -41,15 +42,15 @@ void ShoppingPanelScript::BuythisPlane() {
     if (Count < 0 || Count >= static_cast<int>(PricesPlane.size()) || Count >= plane_catalogue::kPlaneCount) return;
     eng::ProgressStore& store = engine().store();
     const int price = PricesPlane[Count];
-    if (store.getInt("EarnedItems") <= price) return;  // strictly more items than the price
+    if (store.getInt(keys::EarnedItems) <= price) return;  // strictly more items than the price
     store.setString(plane_catalogue::availableKey(Count), "true");
-    store.setInt("PlanesBought", store.getInt("PlanesBought") + 1);
-    store.setInt("EarnedItems", store.getInt("EarnedItems") - price);
+    store.setInt(keys::PlanesBought, store.getInt(keys::PlanesBought) + 1);
+    store.setInt(keys::EarnedItems, store.getInt(keys::EarnedItems) - price);
     showBalance();
     store.save();
 }
 
-void ShoppingPanelScript::showBalance() { setText(EarnedCoins, " : " + std::to_string(engine().store().getInt("EarnedItems"))); }
+void ShoppingPanelScript::showBalance() { setText(EarnedCoins, " : " + std::to_string(engine().store().getInt(keys::EarnedItems))); }
 
 EXPORT_COMPONENT(ShoppingPanelScript, [](eng::TypeBuilder<ShoppingPanelScript>& t) {
     t.field("EarnedCoins", &ShoppingPanelScript::EarnedCoins);

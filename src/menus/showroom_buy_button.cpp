@@ -1,5 +1,6 @@
 #include "menus/showroom_buy_button.h"
 
+#include "keys/store_keys.h"
 #include "menus/vehicle_selection.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
@@ -10,7 +11,7 @@
 void ShowroomBuyButton::update() {
     const int index = VehicleSelection::CurrentVehicle;
     if (index < 0 || index >= VehicleSelection::kVehicleCount) return;
-    const bool affordable = engine().store().getInt("EarnedCoins") >= VehicleSelection::kPrices[index];
+    const bool affordable = engine().store().getInt(keys::EarnedCoins) >= VehicleSelection::kPrices[index];
     if (button) button->interactable = affordable;
     if (caption) caption->text = affordable ? ownText : shortText;
 }

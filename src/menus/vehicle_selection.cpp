@@ -3,22 +3,22 @@
 #include <string>
 
 #include "ads/ads_manager.h"
+#include "keys/store_keys.h"
+#include "platform/core/class_field.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
-#include "platform/core/program_start.h"
 #include "platform/core/scene_object.h"
 #include "platform/device/input.h"
 #include "platform/device/log.h"
 #include "platform/store/progress_store.h"
 #include "platform/ui/text.h"
 
-int VehicleSelection::CurrentVehicle = 0;
-PROGRAM_START(VehicleSelection::CurrentVehicle = 0);
+CLASS_FIELD(VehicleSelection, CurrentVehicle, 0);
 
 namespace {
 
 // The ownership key of vehicle index 1..4; the first vehicle has none.
-std::string ownershipKey(int index) { return "Truck" + std::to_string(index + 1) + "Avialable"; }
+std::string ownershipKey(int index) { return keys::TruckAvialable(index + 1); }
 
 void setText(eng::Text* text, const std::string& value) {
     if (text) text->text = value;
@@ -38,11 +38,11 @@ void VehicleSelection::start() {
     for (int i = 1; i < kVehicleCount; ++i) IsBought[i] = store.getInt(ownershipKey(i));
     // Every visit starts on the first vehicle, and a reward left pending
     // from an earlier visit is dropped.
-    store.setInt("VehicleType", 1);
-    store.setInt("BuyCash", 0);
+    store.setInt(keys::VehicleType, 1);
+    store.setInt(keys::BuyCash, 0);
     store.save();
     CurrentVehicle = 0;
-    showCoins(store.getInt("EarnedCoins"));
+    showCoins(store.getInt(keys::EarnedCoins));
     AdsManager& ads = AdsManager::Instance();
     ads.hideBanner();
     ads.hideBanner_Medium();
@@ -66,14 +66,14 @@ void VehicleSelection::update() {
 
 void VehicleSelection::pollReward() {
     eng::ProgressStore& store = engine().store();
-    const int result = store.getInt("BuyCash");
+    const int result = store.getInt(keys::BuyCash);
     if (result == 1) {
-        store.setInt("BuyCash", 0);
+        store.setInt(keys::BuyCash, 0);
         store.save();
         GetFreeCoins();
         setText(RewardedMsg, "50 Points are Added");
     } else if (result == 2) {
-        store.setInt("BuyCash", 0);
+        store.setInt(keys::BuyCash, 0);
         store.save();
         setText(RewardedMsg, "Failed to load Ad");
     }
@@ -82,13 +82,13 @@ void VehicleSelection::pollReward() {
 void VehicleSelection::Next_Vehicle() {
     if (CurrentVehicle > 3) CurrentVehicle = 0;
     else ++CurrentVehicle;
-    engine().store().setInt("VehicleType", CurrentVehicle + 1);
+    engine().store().setInt(keys::VehicleType, CurrentVehicle + 1);
 }
 
 void VehicleSelection::Prev_Vehicle() {
     if (CurrentVehicle <= 0) CurrentVehicle = 4;
     else --CurrentVehicle;
-    engine().store().setInt("VehicleType", CurrentVehicle + 1);
+    engine().store().setInt(keys::VehicleType, CurrentVehicle + 1);
 }
 
 void VehicleSelection::BuyThisItem() {
@@ -96,10 +96,10 @@ void VehicleSelection::BuyThisItem() {
     if (CurrentVehicle < 0 || CurrentVehicle >= kVehicleCount) return;
     eng::ProgressStore& store = engine().store();
     const int price = Prices[CurrentVehicle];
-    const int coins = store.getInt("EarnedCoins");
+    const int coins = store.getInt(keys::EarnedCoins);
     if (coins < price) return;
     IsBought[CurrentVehicle] = 1;
-    store.setInt("EarnedCoins", coins - price);
+    store.setInt(keys::EarnedCoins, coins - price);
     showCoins(coins - price);
     storeOwnership();
 }
@@ -108,8 +108,8 @@ void VehicleSelection::BuyCash() { AdsManager::Instance().RewardedAds_Vexa(); }
 
 void VehicleSelection::GetFreeCoins() {
     eng::ProgressStore& store = engine().store();
-    const int coins = store.getInt("EarnedCoins") + kRewardCoins;
-    store.setInt("EarnedCoins", coins);
+    const int coins = store.getInt(keys::EarnedCoins) + kRewardCoins;
+    store.setInt(keys::EarnedCoins, coins);
     showCoins(coins);
     store.save();
 }
@@ -127,7 +127,7 @@ void VehicleSelection::GoToNextScene() {
 void VehicleSelection::NextLevel() { engine().loadScene(engine().activeSceneIndex() + 1); }
 
 void VehicleSelection::ResetAll() {
-    engine().store().setInt("EarnedCoins", 0);
+    engine().store().setInt(keys::EarnedCoins, 0);
     showCoins(0);
     for (int i = 1; i < kVehicleCount; ++i) IsBought[i] = 0;
     storeOwnership();
@@ -142,7 +142,6 @@ void VehicleSelection::storeOwnership() {
 }
 
 EXPORT_COMPONENT(VehicleSelection, [](eng::TypeBuilder<VehicleSelection>& t) {
-    t.staticField("CurrentVehicle", &VehicleSelection::CurrentVehicle);
     t.field("ShopFeatures", &VehicleSelection::ShopFeatures);
     t.field("Price", &VehicleSelection::Price);
     t.field("Coins", &VehicleSelection::Coins);

@@ -30,7 +30,7 @@ public:
     static int CurrentVehicle;                                 // index 0..4 of the vehicle shown; class-level
     eng::SceneObject* ShopFeatures = nullptr;                  // the buy panel, shown while the vehicle is not owned
     eng::Text* Price = nullptr;                                // the shown vehicle's price
-    eng::Text* Coins = nullptr;                                // the coin balance ("EarnedCoins")
+    eng::Text* Coins = nullptr;                                // the coin balance (keys::EarnedCoins)
     std::vector<int> Prices{kPrices.begin(), kPrices.end()};   // prices by index; fixed, not set by scenes
     std::vector<int> IsBought{1, 0, 0, 0, 0};                  // 1 owned; entry 0 always
     eng::Text* RewardedMsg = nullptr;                          // the message after a rewarded video

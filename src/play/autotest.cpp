@@ -1,11 +1,10 @@
 #include "play/autotest.h"
 
+#include "platform/core/class_field.h"
 #include "platform/core/component_type.h"
-#include "platform/core/program_start.h"
 #include "platform/ui/text.h"
 
-std::string autotest::abc;
-PROGRAM_START(autotest::abc.clear());
+CLASS_FIELD(autotest, abc);
 
 void autotest::start() { startRoutine("autostringfn", autostringfn()); }
 
@@ -19,5 +18,4 @@ eng::Routine autotest::autostringfn() {
 
 EXPORT_COMPONENT(autotest, [](eng::TypeBuilder<autotest>& t) {
     t.field("AutoText", &autotest::AutoText);
-    t.staticField("abc", &autotest::abc);
 });

@@ -3,21 +3,19 @@
 #include <algorithm>
 
 #include "ads/ads_manager.h"
+#include "keys/store_keys.h"
+#include "platform/core/class_field.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
 #include "platform/device/input.h"
-#include "platform/core/program_start.h"
 #include "platform/store/progress_store.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/text.h"
 #include "play/game_play_controller.h"
 
-bool CanvasController::isPaused = false;
-bool CanvasController::GamePlayEnabled = false;
-bool CanvasController::RespawnWatchVideo = false;
-PROGRAM_START(CanvasController::isPaused = false);
-PROGRAM_START(CanvasController::GamePlayEnabled = false);
-PROGRAM_START(CanvasController::RespawnWatchVideo = false);
+CLASS_FIELD(CanvasController, isPaused, false);
+CLASS_FIELD(CanvasController, GamePlayEnabled, false);
+CLASS_FIELD(CanvasController, RespawnWatchVideo, false);
 
 namespace {
 
@@ -60,9 +58,9 @@ void CanvasController::start() {
     show(LevelCompleteDialogue, false);
     engine().time().setTimeScale(1);
     eng::ProgressStore& store = engine().store();
-    CurrentLevel = store.getInt("level");
-    store.setInt("VehicleReset", 1);
-    store.setInt("watchVideo", 0);
+    CurrentLevel = store.getInt(keys::level);
+    store.setInt(keys::VehicleReset, 1);
+    store.setInt(keys::watchVideo, 0);
     store.save();
     AdsManager::Instance().hideBanner();
     AdsManager::Instance().showBanner();
@@ -77,8 +75,8 @@ void CanvasController::update() {
     if (pauseAsked && !isPaused && !shown(GameOverDialogue) && !shown(LevelCompleteDialogue)) OnPause();
 
     eng::ProgressStore& store = engine().store();
-    if (store.getInt("watchVideo") == 1) {
-        store.setInt("watchVideo", 0);
+    if (store.getInt(keys::watchVideo) == 1) {
+        store.setInt(keys::watchVideo, 0);
         store.save();
         // The vehicle stays where it is: the player goes on from the spot of the failure.
         GamePlayController::Chances = 3;
@@ -129,7 +127,7 @@ void CanvasController::OnLevelChange() {
     }
     CurrentLevel = CurrentLevel + 1;
     eng::ProgressStore& store = engine().store();
-    store.setInt("level", CurrentLevel);
+    store.setInt(keys::level, CurrentLevel);
     store.save();
     engine().loadScene(kLevelSelectionScene);
 }
@@ -138,10 +136,10 @@ void CanvasController::OnLevelComplete() {
     GamePlayEnabled = false;
     eng::ProgressStore& store = engine().store();
     store.save();
-    const int unlocked = store.getInt("UnlockedLevel");
+    const int unlocked = store.getInt(keys::UnlockedLevel);
     if (unlocked < CurrentLevel + 1 && unlocked <= kLastLevel - 1) {
         // Never past the last level, even for a "level" beyond the unlocked one.
-        store.setInt("UnlockedLevel", std::min(CurrentLevel + 1, kLastLevel));
+        store.setInt(keys::UnlockedLevel, std::min(CurrentLevel + 1, kLastLevel));
         store.save();
     }
     IsSuccess = true;
@@ -174,7 +172,7 @@ void CanvasController::OnGameOverDailog() {
 
 void CanvasController::RespawnButtonfun() {
     eng::ProgressStore& store = engine().store();
-    store.setInt("watchVideo", 1);  // the next tick continues the level
+    store.setInt(keys::watchVideo, 1);  // the next tick continues the level
     store.save();
 }
 
@@ -249,11 +247,8 @@ EXPORT_COMPONENT(CanvasController, [](eng::TypeBuilder<CanvasController>& t) {
     t.field("watchvideobutton", &CanvasController::watchvideobutton);
     t.field("GamePlayGraphics", &CanvasController::GamePlayGraphics);
     t.field("pause_btn", &CanvasController::pause_btn);
-    t.staticField("isPaused", &CanvasController::isPaused);
-    t.staticField("GamePlayEnabled", &CanvasController::GamePlayEnabled);
     t.field("IsSuccess", &CanvasController::IsSuccess);
     t.field("CurrentLevel", &CanvasController::CurrentLevel);
-    t.staticField("RespawnWatchVideo", &CanvasController::RespawnWatchVideo);
     t.field("loading_text", &CanvasController::loading_text);
     t.field("FailReasonTexts", &CanvasController::FailReasonTexts);
     t.field("FailReason", &CanvasController::FailReason);

@@ -4,7 +4,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
-#include "platform/device/resources.h"
+#include "platform/render/resources.h"
 #include "platform/render/camera.h"
 #include "platform/render/font.h"
 #include "platform/render/renderer.h"

@@ -1,5 +1,6 @@
 #include "play/check_point.h"
 
+#include "keys/store_keys.h"
 #include "play/level_tags.h"
 #include "play/reset_player.h"
 #include "platform/core/component_type.h"
@@ -17,7 +18,7 @@ void CheckPoint::onTriggerEnter(eng::Collider& other) {
         return;
     }
     reset->ResetPoint = &gameObject();
-    reset->LookAt = engine().store().getInt("level") > kLastLookAt1Level ? LookAt2 : LookAt1;
+    reset->LookAt = engine().store().getInt(keys::level) > kLastLookAt1Level ? LookAt2 : LookAt1;
 }
 
 EXPORT_COMPONENT(CheckPoint, [](eng::TypeBuilder<CheckPoint>& t) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "keys/store_keys.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
@@ -33,7 +34,7 @@ eng::Rect FirstTimeHint::textBox(const eng::Rect& captionBox, int characters, in
 }
 
 void FirstTimeHint::start() {
-    learnt = engine().store().getInt("UnlockedLevel") > Level;
+    learnt = engine().store().getInt(keys::UnlockedLevel) > Level;
     show(false);
 }
 

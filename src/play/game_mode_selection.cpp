@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "keys/store_keys.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
 #include "platform/device/log.h"
@@ -19,10 +20,10 @@ void GameModeSelection::start() {
     IsTruckTesting = false;
 
     eng::ProgressStore& store = engine().store();
-    CurrentLevel = store.getInt("level");
+    CurrentLevel = store.getInt(keys::level);
     if (LevelLabel) LevelLabel->text = "Level " + std::to_string(CurrentLevel);
-    if (CoinsLabel) CoinsLabel->text = std::to_string(store.getInt("EarnedCoins"));
-    VehicleType = store.getInt("VehicleType");
+    if (CoinsLabel) CoinsLabel->text = std::to_string(store.getInt(keys::EarnedCoins));
+    VehicleType = store.getInt(keys::VehicleType);
 
     for (std::size_t i = 0; i < LevelObjects.size(); ++i)
         if (LevelObjects[i]) LevelObjects[i]->setActive(CurrentLevel == static_cast<int>(i) + 1);

@@ -1,35 +1,29 @@
 #include "play/game_play_controller.h"
 
 #include "platform/ui/animator.h"
+#include "platform/core/class_field.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
-#include "platform/core/program_start.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/text.h"
 #include "play/canvas_controller.h"
 #include "play/radial_slider.h"
 
-int GamePlayController::RequiredTargets = 0;
-int GamePlayController::TargetsReached = 0;
-bool GamePlayController::isSuccess = false;
-bool GamePlayController::isFailed = false;
-bool GamePlayController::IsRedialShow = false;
-int GamePlayController::Chances = 3;
-bool GamePlayController::isReverse = false;
-bool GamePlayController::isFrontParking = false;
-std::string GamePlayController::abc =
-    "Park better, you have to park inside the yellow box and follow the dirrection shown.";
-PROGRAM_START(GamePlayController::RequiredTargets = 0);
-PROGRAM_START(GamePlayController::TargetsReached = 0);
-PROGRAM_START(GamePlayController::isSuccess = false);
-PROGRAM_START(GamePlayController::isFailed = false);
-PROGRAM_START(GamePlayController::IsRedialShow = false);
-PROGRAM_START(GamePlayController::Chances = 3);
-PROGRAM_START(GamePlayController::isReverse = false);
-PROGRAM_START(GamePlayController::isFrontParking = false);
-PROGRAM_START(GamePlayController::abc =
-                  "Park better, you have to park inside the yellow box and follow the dirrection shown.");
+namespace level {
+PROGRAM_FIELD(turntableHoldsVehicle, false);
+}
+
+CLASS_FIELD(GamePlayController, RequiredTargets, 0);
+CLASS_FIELD(GamePlayController, TargetsReached, 0);
+CLASS_FIELD(GamePlayController, isSuccess, false);
+CLASS_FIELD(GamePlayController, isFailed, false);
+CLASS_FIELD(GamePlayController, IsRedialShow, false);
+CLASS_FIELD(GamePlayController, Chances, 3);
+CLASS_FIELD(GamePlayController, isReverse, false);
+CLASS_FIELD(GamePlayController, isFrontParking, false);
+CLASS_FIELD(GamePlayController, abc,
+            "Park better, you have to park inside the yellow box and follow the dirrection shown.");
 
 namespace {
 constexpr float kParkingTolerance = 1.0f;  // world units from the box centre, in x and in z, bounds included
@@ -125,15 +119,6 @@ void GamePlayController::update() {
 }
 
 EXPORT_COMPONENT(GamePlayController, [](eng::TypeBuilder<GamePlayController>& t) {
-    t.staticField("RequiredTargets", &GamePlayController::RequiredTargets);
-    t.staticField("TargetsReached", &GamePlayController::TargetsReached);
-    t.staticField("isSuccess", &GamePlayController::isSuccess);
-    t.staticField("isFailed", &GamePlayController::isFailed);
-    t.staticField("IsRedialShow", &GamePlayController::IsRedialShow);
-    t.staticField("Chances", &GamePlayController::Chances);
-    t.staticField("isReverse", &GamePlayController::isReverse);
-    t.staticField("isFrontParking", &GamePlayController::isFrontParking);
-    t.staticField("abc", &GamePlayController::abc);
     t.field("RedialImage", &GamePlayController::RedialImage);
     t.field("MainCanvas", &GamePlayController::MainCanvas);
     t.field("MainPlayer", &GamePlayController::MainPlayer);

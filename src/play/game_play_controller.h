@@ -24,7 +24,7 @@ class CanvasController;
 // parking judge leaves the vehicle frozen. The level owns the flag because
 // the judge reads it; the turntable only writes it.
 namespace level {
-inline bool turntableHoldsVehicle = false;
+extern bool turntableHoldsVehicle;  // false at program start
 }
 
 class GamePlayController : public eng::Component {

@@ -1,12 +1,11 @@
 #include "play/play_ding_sound.h"
 
 #include "platform/audio/audio_source.h"
+#include "platform/core/class_field.h"
 #include "platform/core/component_type.h"
-#include "platform/core/program_start.h"
 #include "platform/core/scene_object.h"
 
-bool PlayDingSound::PlayingDing = false;
-PROGRAM_START(PlayDingSound::PlayingDing = false);
+CLASS_FIELD(PlayDingSound, PlayingDing, false);
 
 void PlayDingSound::start() {
     AudSrc = gameObject().getComponent<eng::AudioSource>();
@@ -25,6 +24,5 @@ void PlayDingSound::PlayDingOnce() {
 
 EXPORT_COMPONENT(PlayDingSound, [](eng::TypeBuilder<PlayDingSound>& t) {
     t.field("AudSrc", &PlayDingSound::AudSrc);
-    t.staticField("PlayingDing", &PlayDingSound::PlayingDing);
     t.operation("PlayDingOnce", &PlayDingSound::PlayDingOnce);
 });

@@ -4,19 +4,18 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/class_field.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
 #include "platform/ui/graphic_raycaster.h"
 #include "platform/ui/image.h"
 #include "platform/device/log.h"
-#include "platform/core/program_start.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/standalone_input_module.h"
 #include "platform/ui/text.h"
 #include "play/game_play_controller.h"
 
-float RadialSlider::angle = 0;
-PROGRAM_START(RadialSlider::angle = 0);
+CLASS_FIELD(RadialSlider, angle, 0);
 
 namespace {
 
@@ -72,6 +71,5 @@ eng::Routine RadialSlider::TrackPointer() {
 }
 
 EXPORT_COMPONENT(RadialSlider, [](eng::TypeBuilder<RadialSlider>& t) {
-    t.staticField("angle", &RadialSlider::angle);
     t.field("angleInt", &RadialSlider::angleInt);
 });

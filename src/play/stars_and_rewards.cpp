@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "keys/store_keys.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
@@ -27,8 +28,8 @@ void StarsAndRewards::start() {
     // A count driven below zero pays nothing rather than taking coins away.
     const int chances = std::max(0, GamePlayController::Chances);
     eng::ProgressStore& store = engine().store();
-    const int coins = store.getInt("EarnedCoins") + chances * kCoinsPerChance;
-    store.setInt("EarnedCoins", coins);
+    const int coins = store.getInt(keys::EarnedCoins) + chances * kCoinsPerChance;
+    store.setInt(keys::EarnedCoins, coins);
     store.save();
     if (TotalCoins) TotalCoins->text = std::to_string(coins);
     startRoutine("StartStars", StartStars());

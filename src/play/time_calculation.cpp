@@ -1,5 +1,6 @@
 #include "play/time_calculation.h"
 
+#include "keys/store_keys.h"
 #include "play/game_mode_selection.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
@@ -14,12 +15,12 @@ std::string TimeCalculation::clockText(int seconds) {
     return std::to_string(seconds / 60) + (rest < 10 ? ":0" : ":") + std::to_string(rest);
 }
 
-std::string TimeCalculation::bestTimeKey(int level) { return "BestTimeL" + std::to_string(level); }
+std::string TimeCalculation::bestTimeKey(int level) { return keys::BestTime(level); }
 
 void TimeCalculation::start() {
     const GameModeSelection* spawner = gameObject().getComponent<GameModeSelection>();
     if (spawner && spawner->IsTesting) level = spawner->sample;
-    else level = engine().store().getInt("level");
+    else level = engine().store().getInt(keys::level);
 }
 
 void TimeCalculation::update() {
@@ -49,7 +50,7 @@ void TimeCalculation::recordFinish() {
         }
     }
     if (ThisLevelsTime) ThisLevelsTime->text = clockText(TimeInt);
-    if (BestTimeOfLevel > TimeInt) store.setInt("EarnedCoins", store.getInt("EarnedCoins") + kRecordBonus);
+    if (BestTimeOfLevel > TimeInt) store.setInt(keys::EarnedCoins, store.getInt(keys::EarnedCoins) + kRecordBonus);
     store.save();
 }
 

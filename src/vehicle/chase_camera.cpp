@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "keys/store_keys.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
 #include "platform/store/progress_store.h"
@@ -30,7 +31,7 @@ void ChaseCamera::lateUpdate() {
     const eng::Vec3 focus = target->transform().position();
 
     float heading = this->heading();
-    if (engine().store().getInt("carspeed") >= minTurnSpeed)
+    if (engine().store().getInt(keys::carspeed) >= minTurnSpeed)
         heading = eng::lerpAngle(heading, wantedHeading(), rotationDamping * dt);
     const float wantedY = focus.y + height;
     const float y = transform().position().y + (wantedY - transform().position().y) * std::min(1.0f, heightDamping * dt);

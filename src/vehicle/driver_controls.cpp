@@ -10,9 +10,9 @@ namespace {
 float unit(float v) { return std::clamp(v, 0.0f, 1.0f); }
 }  // namespace
 
-DriverSources gatherDriverSources(const eng::Input& input, const Dashboard* dashboard) {
+DriverSources gatherDriverSources(const eng::Input& input, const DriveInput* held, const Dashboard* dashboard) {
     DriverSources s;
-    s.held = input.drive();
+    s.held = held;
     s.boundGas = input.action(eng::actions::kGas);
     s.boundBrake = input.action(eng::actions::kBrake);
     s.boundSteer = input.action(eng::actions::kSteerRight) - input.action(eng::actions::kSteerLeft);
@@ -26,10 +26,10 @@ DriverSources gatherDriverSources(const eng::Input& input, const Dashboard* dash
     return s;
 }
 
-eng::DriveInput foldDriverControls(const DriverSources& s, SteeringSwitches switches) {
-    if (const eng::DriveInput* h = s.held)
+DriveInput foldDriverControls(const DriverSources& s, SteeringSwitches switches) {
+    if (const DriveInput* h = s.held)
         return {unit(h->gas), unit(h->brake), unit(h->handbrake), std::clamp(h->steer, -1.0f, 1.0f)};
-    eng::DriveInput d;
+    DriveInput d;
     d.gas = std::max(unit(s.boundGas), s.pedals.gas);
     d.brake = std::max(unit(s.boundBrake), s.pedals.brake);
     d.handbrake = std::max(unit(s.boundHandbrake), s.pedals.handbrake);

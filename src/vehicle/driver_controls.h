@@ -1,6 +1,6 @@
-// One step's driving from every source, folded into the one eng::DriveInput
+// One step's driving from every source, folded into the one DriveInput
 // the vehicle reads. The sources: a held drive input (the script runner or
-// the autoplay driver set it on the engine's input), the key bindings'
+// the autoplay driver hold it on the engine, holdDrive), the key bindings'
 // driving actions (the keyboard and the gamepad: "Gas", "Brake",
 // "SteerLeft", "SteerRight", "Handbrake") and the dashboard (the on-screen
 // pedals and handbrake, and the arrows, the wheel or the tilt for steering).
@@ -12,6 +12,7 @@
 
 #include "platform/device/input.h"
 #include "vehicle/control_rules.h"
+#include "vehicle/drive_input.h"
 
 namespace vehicle {
 
@@ -19,7 +20,7 @@ class Dashboard;
 
 // What each source says this step, before folding.
 struct DriverSources {
-    const eng::DriveInput* held = nullptr;  // a script or the autoplay; when set, it alone drives
+    const DriveInput* held = nullptr;  // a script or the autoplay; when set, it alone drives
     float boundGas = 0;                     // 0..1: the "Gas" action
     float boundBrake = 0;                   // 0..1: the "Brake" action
     float boundSteer = 0;                   // -1..1: "SteerRight" minus "SteerLeft", added to the on-screen steering
@@ -30,10 +31,10 @@ struct DriverSources {
     float tiltSteer = 0;                    // the device's sideways tilt, -1..1
 };
 
-// Reads every source; a null dashboard contributes nothing.
-DriverSources gatherDriverSources(const eng::Input& input, const Dashboard* dashboard);
+// Reads every source; a null held drive or dashboard contributes nothing.
+DriverSources gatherDriverSources(const eng::Input& input, const DriveInput* held, const Dashboard* dashboard);
 
 // The folding step: pedals 0..1, steer -1..1.
-eng::DriveInput foldDriverControls(const DriverSources& sources, SteeringSwitches switches);
+DriveInput foldDriverControls(const DriverSources& sources, SteeringSwitches switches);
 
 }  // namespace vehicle

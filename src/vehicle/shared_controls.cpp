@@ -1,15 +1,11 @@
 #include "vehicle/shared_controls.h"
 
-#include "platform/core/program_start.h"
+#include "platform/core/class_field.h"
 
 namespace vehicle::controls {
 
-int gearType = kGearDrive;
-std::string steeringScheme;
-bool showroomSelectScreen = true;
+PROGRAM_FIELD(gearType, kGearDrive);
+PROGRAM_FIELD(steeringScheme);
+PROGRAM_FIELD(showroomSelectScreen, true);
 
 }  // namespace vehicle::controls
-
-PROGRAM_START(vehicle::controls::gearType = vehicle::controls::kGearDrive);
-PROGRAM_START(vehicle::controls::steeringScheme.clear());
-PROGRAM_START(vehicle::controls::showroomSelectScreen = true);

@@ -7,6 +7,7 @@
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
+#include "keys/store_keys.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
 #include "platform/device/log.h"
@@ -134,7 +135,7 @@ void VehicleController::onEnable() {
 
 void VehicleController::start() {
     eng::ProgressStore& store = engine().store();
-    store.setInt("carspeed", 0);
+    store.setInt(keys::carspeed, 0);
     store.save();
 }
 
@@ -171,7 +172,7 @@ void VehicleController::step(float dt) {
 }
 
 void VehicleController::readControls() {
-    drive_ = foldDriverControls(gatherDriverSources(engine().input(), activeDashboard_), steeringSwitches());
+    drive_ = foldDriverControls(gatherDriverSources(engine().input(), heldDrive(engine()), activeDashboard_), steeringSwitches());
     const std::string& scene = engine().activeSceneName();
     inputs_ = applyGearType(controls::gearType, scene, {drive_.gas, drive_.brake, drive_.handbrake});
     if (underShowroomBrakeRule(scene)) {
@@ -244,7 +245,7 @@ void VehicleController::drive(float dt) {
 void VehicleController::publishSpeed() {
     const float metresPerSecond = chassis_->getLinearVelocity().length();
     eng::ProgressStore& store = engine().store();
-    store.setInt("carspeed", static_cast<std::int32_t>(metresPerSecond * kKmhPerMs));  // truncated toward zero
+    store.setInt(keys::carspeed, static_cast<std::int32_t>(metresPerSecond * kKmhPerMs));  // truncated toward zero
     store.save();
 }
 

@@ -1,5 +1,5 @@
 // The vehicle controller: drives a car on Bullet's raycast vehicle. Each
-// fixed step it reads one eng::DriveInput, folded from every source of
+// fixed step it reads one DriveInput, folded from every source of
 // driving by driver_controls.h, applies the game's gear-type rules (and
 // the steering-scheme rules, which pick the on-screen steering),
 // runs the engine and the automatic gearbox, brakes, steers and lights the
@@ -23,6 +23,7 @@
 #include "platform/core/routine.h"
 #include "platform/device/input.h"
 #include "vehicle/control_rules.h"
+#include "vehicle/drive_input.h"
 #include "vehicle/engine_model.h"
 #include "vehicle/gearbox.h"
 #include "vehicle/vehicle_tuning.h"
@@ -77,7 +78,7 @@ public:
     int gear() const { return gearbox_.gear(); }        // -1 reverse, 1.. forward
     bool reversing() const { return gearbox_.inReverse(); }
     float engineRpm() const { return engine_.rpm(); }
-    const eng::DriveInput& driveInput() const { return drive_; }  // this step's folded controls, before the rules
+    const DriveInput& driveInput() const { return drive_; }  // this step's folded controls, before the rules
     float throttleInput() const { return inputs_.throttle; }  // after the gear-type rules
     float brakeInput() const { return inputs_.brake; }
     float handbrakeInput() const { return inputs_.handbrake; }
@@ -114,7 +115,7 @@ private:
     bool tuningRead_ = false;                 // tuningFile was read at load; awake does not read it again
     EngineModel engine_{tuning_.engine};
     Gearbox gearbox_{tuning_.gearbox};
-    eng::DriveInput drive_;                   // the controls as folded this step
+    DriveInput drive_;                   // the controls as folded this step
     VehicleInputs inputs_;
     float steer_ = 0;
     float steerTarget_ = 0;

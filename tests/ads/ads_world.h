@@ -12,30 +12,22 @@
 
 #include "ads/ads_manager.h"
 #include "platform/core/engine.h"
-#include "platform/core/program_start.h"
 #include "platform/device/log.h"
 #include "platform/sdk/outside_services.h"
 #include "platform/store/progress_store.h"
+#include "test_world.h"
 
 namespace ads_test {
 
 inline eng::EngineConfig adsProgram() {
-    eng::resetProgramState();
     eng::EngineConfig config;
     config.assetDir = PARKING_TEST_DIR "/fixtures/ads/assets";
     return config;
 }
 
-struct AdsWorld {
-    eng::Engine engine{adsProgram()};
-    static constexpr float kFrame = 1.0f / 60.0f;
+struct AdsWorld : test_world::TestWorld {
+    AdsWorld() : TestWorld(adsProgram()) {}
 
-    AdsWorld() { engine.log().setConsole(false); }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.runFrame(kFrame);
-    }
-    void seconds(double s) { frames(static_cast<int>(s / kFrame) + 1); }
     // The main menu's manager has started and every first load has come in.
     AdsManager& started() {
         EXPECT_TRUE(engine.loadSceneNow(0));

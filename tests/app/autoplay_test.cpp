@@ -19,6 +19,7 @@
 #include "platform/core/program_start.h"
 #include "platform/store/progress_store.h"
 #include "play/game_play_controller.h"
+#include "vehicle/drive_input.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ TEST_F(AutoplayScript, LeavingTheLevelMidwayStrandsTheDriver) {
     EXPECT_FALSE(driver.beforeFrame());
     EXPECT_EQ(driver.outcome().result, app::AutoplayResult::Stranded);
     EXPECT_EQ(driver.outcome().reason, "the level was left");
-    EXPECT_EQ(engine.input().drive(), nullptr);  // the controls are given back
+    EXPECT_EQ(vehicle::heldDrive(engine), nullptr);  // the controls are given back
 }
 
 }  // namespace

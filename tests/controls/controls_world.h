@@ -12,30 +12,18 @@
 #include "platform/core/engine.h"
 #include "platform/device/input.h"
 #include "platform/device/log.h"
-#include "platform/core/program_start.h"
 #include "platform/ui/recording_overlay.h"
 #include "platform/core/scene_object.h"
+#include "test_world.h"
 
 namespace controls_test {
 
-inline eng::EngineConfig freshProgram() {
-    eng::resetProgramState();
-    return {};
-}
-
-struct ControlsWorld {
-    eng::Engine engine{freshProgram()};
-    float frameTime = 1.0f / 60.0f;
-
+struct ControlsWorld : test_world::TestWorld {
     explicit ControlsWorld(const std::string& fixture) {
-        engine.log().setConsole(false);
         engine.loadSceneFile(std::string(PARKING_TEST_DIR "/fixtures/controls/") + fixture);
     }
-    ~ControlsWorld() { eng::resetProgramState(); }
+    ~ControlsWorld() override { eng::resetProgramState(); }
 
-    void frames(int n = 1) {
-        for (int i = 0; i < n; ++i) engine.runFrame(frameTime);
-    }
     eng::Input& input() { return engine.input(); }
     eng::SceneObject& object(const std::string& path) { return test_support::objectAt(engine, path); }
     template <class T>

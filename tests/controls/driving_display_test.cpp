@@ -17,6 +17,7 @@
 #include "platform/ui/ui_input.h"
 #include "play/canvas_controller.h"
 #include "vehicle/camera_manager.h"
+#include "vehicle/drive_input.h"
 #include "vehicle/shared_controls.h"
 #include "vehicle/steering_wheel.h"
 #include "vehicle/touch_control.h"
@@ -141,7 +142,7 @@ TEST(DrivingDisplay, TheDrawnWheelTurnsWithEverySteeringSource) {
     const Case cases[] = {
         {"keyboard", [](DisplayWorld& w) { w.input().keyDown("right"); }},
         {"gamepad stick", [](DisplayWorld& w) { w.input().setControlValue("pad left stick right", 1); }},
-        {"held drive input (script)", [](DisplayWorld& w) { w.input().setDrive({0, 0, 0, 0.5f}); }},
+        {"held drive input (script)", [](DisplayWorld& w) { vehicle::holdDrive(w.engine, {0, 0, 0, 0.5f}); }},
         {"tilt", [](DisplayWorld& w) {
              vehicle::controls::steeringScheme = "Tilt";
              w.input().setAcceleration({0.6f, 0, -0.8f});

@@ -16,10 +16,10 @@
 #include "platform/core/engine.h"
 #include "platform/device/headless_device.h"
 #include "platform/device/log.h"
-#include "platform/core/program_start.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/core/scene_object.h"
 #include "play/canvas_controller.h"
+#include "test_world.h"
 
 namespace hazards_test {
 
@@ -44,34 +44,22 @@ const eng::ComponentType& eng::typeOf<hazards_test::ContactProbe>();
 
 namespace hazards_test {
 
-inline eng::EngineConfig freshProgram() {
-    eng::resetProgramState();
-    return {};
-}
-
-struct HazardWorld {
-    eng::Engine engine{freshProgram()};
-    float frameTime = 1.0f / 60.0f;
+struct HazardWorld : test_world::TestWorld {
     int failures = 0;  // calls of the level flow's failure entry seen so far
 
     explicit HazardWorld(const std::string& fixture = "course.json") {
-        engine.log().setConsole(false);
         engine.loadSceneFile(std::string(PARKING_TEST_DIR) + "/fixtures/hazards/" + fixture);
         frames(1);
     }
 
     // The failure entry is the only thing here that clears GamePlayEnabled:
     // each frame that finds it cleared counts one failure and sets it again.
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            engine.runFrame(frameTime);
-            if (!CanvasController::GamePlayEnabled) {
-                ++failures;
-                CanvasController::GamePlayEnabled = true;
-            }
+    void afterFrame() override {
+        if (!CanvasController::GamePlayEnabled) {
+            ++failures;
+            CanvasController::GamePlayEnabled = true;
         }
     }
-    void seconds(double s) { frames(static_cast<int>(std::lround(s / frameTime))); }
     double now() { return engine.time().time(); }
     // Runs frames until the game clock reaches the time given.
     void until(double t) {

@@ -12,35 +12,21 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/silent_audio.h"
 #include "platform/core/engine.h"
-#include "platform/core/program_start.h"
 #include "platform/core/scene_object.h"
 #include "platform/device/log.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "play/canvas_controller.h"
+#include "test_world.h"
 
 namespace moving_test {
 
-inline eng::EngineConfig freshProgram() {
-    eng::resetProgramState();
-    return {};
-}
-
-struct MovingWorld {
-    eng::Engine engine{freshProgram()};
-    float frameTime = 1.0f / 60.0f;
-
+struct MovingWorld : test_world::TestWorld {
     explicit MovingWorld(const std::string& fixture) {
-        engine.log().setConsole(false);
         CanvasController::GamePlayEnabled = true;
         engine.loadSceneFile(std::string(PARKING_TEST_DIR) + "/fixtures/hazards/moving/" + fixture);
         frames(1);
     }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.runFrame(frameTime);
-    }
-    void seconds(double s) { frames(static_cast<int>(std::lround(s / frameTime))); }
 
     eng::SceneObject& object(const std::string& path) {
         eng::SceneObject* o = engine.findByPath(path);

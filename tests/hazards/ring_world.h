@@ -16,40 +16,32 @@
 #include "hazards/ring_script.h"
 #include "platform/audio/silent_audio.h"
 #include "platform/core/engine.h"
-#include "platform/core/program_start.h"
 #include "platform/core/scene_object.h"
 #include "platform/device/log.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/renderer.h"
 #include "platform/store/progress_store.h"
+#include "test_world.h"
 
 namespace rings_test {
 
 inline constexpr int kNoLevel = -1;  // leaves "level" absent from the store
 
 inline eng::EngineConfig freshProgram(std::optional<std::filesystem::path> dataDir) {
-    eng::resetProgramState();
     eng::EngineConfig config;
     config.dataDir = std::move(dataDir);
-    return config;
+    return test_world::freshProgram(std::move(config));
 }
 
-struct RingWorld {
-    eng::Engine engine;
-    float frameTime = 1.0f / 60.0f;
-
+struct RingWorld : test_world::TestWorld {
     // Progress stays in memory unless a data folder is given.
     explicit RingWorld(int level = 1, std::optional<std::filesystem::path> dataDir = {})
-        : engine(freshProgram(std::move(dataDir))) {
-        engine.log().setConsole(false);
+        : TestWorld(freshProgram(std::move(dataDir))) {
         if (level != kNoLevel) engine.store().setInt("level", level);
         engine.loadSceneFile(PARKING_TEST_DIR "/fixtures/rings/course.json");
         frames(1);
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.runFrame(frameTime);
-    }
     eng::SceneObject& object(const std::string& path) { return test_support::objectAt(engine, path); }
     template <class T>
     T& component(const std::string& path) {

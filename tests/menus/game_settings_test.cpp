@@ -11,6 +11,7 @@
 
 #include "app/command_line.h"
 #include "app/program.h"
+#include "keys/store_keys.h"
 #include "menus/game_settings.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
@@ -70,11 +71,11 @@ TEST_F(GameSettingsTest, WhatIsSavedComesBackWhenTheStoreIsReopened) {
 TEST_F(GameSettingsTest, AKeyWrittenWrongGivesThatSettingsDefault) {
     eng::ProgressStore store(log);
     const struct {
-        const char* key;
+        std::string_view key;
         const char* value;
     } cases[] = {
-        {GameSettings::kMasterVolumeKey, "loud"},  {GameSettings::kEffectsVolumeKey, "101"},
-        {GameSettings::kEngineVolumeKey, "-5"},    {GameSettings::kQualityKey, "6"},
+        {keys::SettingsMasterVolume, "loud"},  {keys::SettingsEffectsVolume, "101"},
+        {keys::SettingsEngineVolume, "-5"},    {keys::SettingsQuality, "6"},
         {"BindGas", "up,w"},                       {"BindBrake", "[\"down\", \"s\"]"},
         {"BindPark", "[\"pad a\", \"\", \"\"]"},   {"BindPause", "[\"escape\", \"\", \"q\"]"},
         {"BindCamera", "[1, 2, 3]"},

@@ -11,27 +11,18 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "platform/core/program_start.h"
 #include "platform/core/scene_object.h"
 #include "platform/device/log.h"
 #include "showroom_world.h"
+#include "test_world.h"
 
 namespace menus_test {
 
-using showroom_test::freshProgram;  // the game's own assets, the store in memory or in a folder
+using showroom_test::showroomProgram;  // the game's own assets, the store in memory or in a folder
 
-struct MenuWorld {
-    eng::Engine engine;
-    float frameTime = 1.0f / 60.0f;
+struct MenuWorld : test_world::TestWorld {
+    explicit MenuWorld(std::optional<std::filesystem::path> dataDir = std::nullopt) : TestWorld(showroomProgram(std::move(dataDir))) {}
 
-    explicit MenuWorld(std::optional<std::filesystem::path> dataDir = std::nullopt) : engine(freshProgram(std::move(dataDir))) {
-        engine.log().setConsole(false);
-    }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.runFrame(frameTime);
-    }
-    void seconds(float s) { frames(static_cast<int>(s / frameTime + 0.5f)); }
     // Loads a scene of the build order; its first frame is left to the caller.
     void load(int scene) { ASSERT_TRUE(engine.loadSceneNow(scene)); }
     eng::SceneObject& object(const std::string& path) {

@@ -61,7 +61,7 @@ TEST(ShowroomCamera, GlidesAShareOfTheWayEachFrameAndComesToRestBehindTheSelecte
     const eng::Vec3 target = restingPlace(w, "Player_odi", "ShowroomCamera", 10, {0, 0.2f, 0});
     const eng::Vec3 before = camera.position();
     w.frames(1);
-    EXPECT_NEAR(glm::length(camera.position() - (before + (target - before) * (ShowroomWorld::kFrame * 1.5f))), 0, 1e-3f);
+    EXPECT_NEAR(glm::length(camera.position() - (before + (target - before) * (test_world::kFrameTime * 1.5f))), 0, 1e-3f);
     const eng::Vec3 angles = camera.eulerAngles();
     EXPECT_NEAR(angles.x, 10, 1e-3f);
     EXPECT_NEAR(eng::deltaAngle(0, angles.y), -70, 1e-3f);

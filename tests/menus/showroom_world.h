@@ -15,30 +15,24 @@
 #include "menus/kato_car_change2.h"
 #include "menus/vehicle_selection.h"
 #include "platform/core/engine.h"
-#include "platform/core/program_start.h"
 #include "platform/core/scene_object.h"
 #include "platform/device/log.h"
 #include "platform/store/progress_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "test_world.h"
 #include "vehicle/vehicle_controller.h"
 
 namespace showroom_test {
 
-inline eng::EngineConfig freshProgram(std::optional<std::filesystem::path> dataDir) {
-    eng::resetProgramState();
+inline eng::EngineConfig showroomProgram(std::optional<std::filesystem::path> dataDir) {
     eng::EngineConfig config;
     config.dataDir = std::move(dataDir);
     return config;
 }
 
-struct ShowroomWorld {
-    eng::Engine engine;
-    static constexpr float kFrame = 1.0f / 60.0f;
-
-    explicit ShowroomWorld(std::optional<std::filesystem::path> dataDir = {}) : engine(freshProgram(std::move(dataDir))) {
-        engine.log().setConsole(false);
-    }
+struct ShowroomWorld : test_world::TestWorld {
+    explicit ShowroomWorld(std::optional<std::filesystem::path> dataDir = {}) : TestWorld(showroomProgram(std::move(dataDir))) {}
 
     // The game's showroom, and its first frame.
     void open() {
@@ -50,10 +44,6 @@ struct ShowroomWorld {
         engine.loadSceneFile(PARKING_TEST_DIR "/fixtures/menus/" + name);
         frames(1);
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.runFrame(kFrame);
-    }
-    void seconds(float s) { frames(static_cast<int>(std::ceil(s / kFrame - 1e-3f))); }
 
     eng::SceneObject& object(const std::string& path) {
         eng::SceneObject* o = engine.findByPath(path);

@@ -12,29 +12,22 @@
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
 #include "platform/device/log.h"
-#include "platform/core/program_start.h"
 #include "platform/store/progress_store.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/core/scene_object.h"
+#include "test_world.h"
 
 namespace play_test {
 
-inline eng::EngineConfig freshProgram() {
-    eng::resetProgramState();
+inline eng::EngineConfig playProgram() {
     eng::EngineConfig config;
     config.assetDir = PARKING_TEST_DIR "/fixtures/play/assets";
     return config;
 }
 
-struct PlayWorld {
-    eng::Engine engine{freshProgram()};
-    float frameTime = 1.0f / 60.0f;
+struct PlayWorld : test_world::TestWorld {
+    PlayWorld() : TestWorld(playProgram()) {}
 
-    PlayWorld() { engine.log().setConsole(false); }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.runFrame(frameTime);
-    }
     // The main menu first, as the game starts, then the gameplay scene.
     void startLevel(int level) {
         engine.store().setInt("level", level);

@@ -23,7 +23,7 @@
 #include "platform/core/program_start.h"
 #include "platform/store/progress_store.h"
 #include "platform/render/renderer.h"
-#include "platform/device/resources.h"
+#include "platform/render/resources.h"
 #include "platform/core/scene_object.h"
 #include "platform/audio/silent_audio.h"
 #include "platform/ui/text.h"

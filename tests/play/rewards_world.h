@@ -16,7 +16,6 @@
 #include "play/game_mode_selection.h"
 #include "platform/audio/silent_audio.h"
 #include "platform/core/engine.h"
-#include "platform/core/program_start.h"
 #include "platform/core/scene_object.h"
 #include "platform/device/log.h"
 #include "platform/store/progress_store.h"
@@ -24,33 +23,24 @@
 #include "play/game_play_controller.h"
 #include "play/radial_slider.h"
 #include "play/time_calculation.h"
+#include "test_world.h"
 
 namespace rewards_test {
 
 const char* const kFixtureAssets = PARKING_TEST_DIR "/fixtures/rewards/assets";
 const char* const kGameAssets = PARKING_TEST_DIR "/../assets";
 
-inline eng::EngineConfig freshProgram(const char* assets, std::optional<std::filesystem::path> dataDir) {
-    eng::resetProgramState();
+inline eng::EngineConfig rewardsProgram(const char* assets, std::optional<std::filesystem::path> dataDir) {
     eng::EngineConfig config;
     config.assetDir = assets;
     config.dataDir = std::move(dataDir);
     return config;
 }
 
-struct RewardsWorld {
-    eng::Engine engine;
-
+struct RewardsWorld : test_world::TestWorld {
     // Progress stays in memory unless a data folder is given.
     explicit RewardsWorld(const char* assets = kFixtureAssets, std::optional<std::filesystem::path> dataDir = {})
-        : engine(freshProgram(assets, std::move(dataDir))) {
-        engine.log().setConsole(false);
-    }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.runFrame(1.0f / 60.0f);
-    }
-    void seconds(float s) { frames(static_cast<int>(std::lround(s * 60))); }
+        : TestWorld(rewardsProgram(assets, std::move(dataDir))) {}
     // The main menu first, as the game starts, then the gameplay scene's first frame.
     void startLevel(int level, int vehicle = 1) {
         engine.store().setInt("level", level);

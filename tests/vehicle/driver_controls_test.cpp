@@ -6,7 +6,10 @@
 #include <functional>
 #include <vector>
 
+#include "platform/core/engine.h"
 #include "platform/device/input.h"
+#include "platform/device/log.h"
+#include "vehicle/drive_input.h"
 #include "vehicle/driver_controls.h"
 
 namespace {
@@ -21,14 +24,14 @@ constexpr SteeringSwitches kTilt{true, false};
 constexpr SteeringSwitches kBoth{true, true};  // tilt wins over the wheel
 
 TEST(DriverControls, FoldEverySourceIntoOneDriveInput) {
-    const eng::DriveInput script{0.4f, 0.2f, 0.0f, -0.5f};
-    const eng::DriveInput wild{1.5f, -0.5f, 2.0f, -3.0f};
+    const vehicle::DriveInput script{0.4f, 0.2f, 0.0f, -0.5f};
+    const vehicle::DriveInput wild{1.5f, -0.5f, 2.0f, -3.0f};
     // every on-screen steering says something different
     auto screens = [](S& s) { s.buttonSteer = 1; s.wheelSteer = -0.25f; s.tiltSteer = 0.5f; };
     struct Case {
         std::function<void(S&)> set;  // the sources this case sets
         SteeringSwitches switches;
-        eng::DriveInput expected;
+        vehicle::DriveInput expected;
         const char* why;
     };
     const std::vector<Case> cases = {
@@ -59,7 +62,7 @@ TEST(DriverControls, FoldEverySourceIntoOneDriveInput) {
     for (const Case& c : cases) {
         S sources;
         c.set(sources);
-        const eng::DriveInput got = vehicle::foldDriverControls(sources, c.switches);
+        const vehicle::DriveInput got = vehicle::foldDriverControls(sources, c.switches);
         EXPECT_FLOAT_EQ(got.gas, c.expected.gas) << c.why;
         EXPECT_FLOAT_EQ(got.brake, c.expected.brake) << c.why;
         EXPECT_FLOAT_EQ(got.handbrake, c.expected.handbrake) << c.why;
@@ -73,7 +76,7 @@ TEST(DriverControls, GatherReadsTheBindingsAndTheHeldInput) {
     input.keyDown("a");
     input.keyDown("space");
     input.setControlValue("pad left trigger", 0.4f);
-    DriverSources s = vehicle::gatherDriverSources(input, nullptr);
+    DriverSources s = vehicle::gatherDriverSources(input, nullptr, nullptr);
     EXPECT_EQ(s.held, nullptr);
     EXPECT_FLOAT_EQ(s.boundGas, 1);
     EXPECT_FLOAT_EQ(s.boundBrake, 0.4f);  // the pad's trigger, part way
@@ -83,16 +86,27 @@ TEST(DriverControls, GatherReadsTheBindingsAndTheHeldInput) {
 
     // Rebound, the old key does nothing and the new one drives.
     input.bindings().bind("Gas", 1, "i");
-    EXPECT_FLOAT_EQ(vehicle::gatherDriverSources(input, nullptr).boundGas, 0);
+    EXPECT_FLOAT_EQ(vehicle::gatherDriverSources(input, nullptr, nullptr).boundGas, 0);
     input.keyDown("i");
-    EXPECT_FLOAT_EQ(vehicle::gatherDriverSources(input, nullptr).boundGas, 1);
+    EXPECT_FLOAT_EQ(vehicle::gatherDriverSources(input, nullptr, nullptr).boundGas, 1);
 
-    input.setDrive({0.5f, 0, 0, 0.25f});
-    s = vehicle::gatherDriverSources(input, nullptr);
-    ASSERT_NE(s.held, nullptr);
-    EXPECT_FLOAT_EQ(s.held->steer, 0.25f);
-    input.clearDrive();
-    EXPECT_EQ(vehicle::gatherDriverSources(input, nullptr).held, nullptr);
+    const vehicle::DriveInput held{0.5f, 0, 0, 0.25f};
+    s = vehicle::gatherDriverSources(input, &held, nullptr);
+    ASSERT_EQ(s.held, &held);
+}
+
+TEST(DriverControls, ADriveIsHeldOnItsEngineUntilReleased) {
+    eng::Engine other;
+    eng::Engine engine;
+    other.log().setConsole(false);
+    engine.log().setConsole(false);
+    EXPECT_EQ(vehicle::heldDrive(engine), nullptr);
+    vehicle::holdDrive(engine, {0.5f, 0, 0, 0.25f});
+    ASSERT_NE(vehicle::heldDrive(engine), nullptr);
+    EXPECT_FLOAT_EQ(vehicle::heldDrive(engine)->steer, 0.25f);
+    EXPECT_EQ(vehicle::heldDrive(other), nullptr);
+    vehicle::releaseDrive(engine);
+    EXPECT_EQ(vehicle::heldDrive(engine), nullptr);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "platform/core/scene_object.h"
 #include "vehicle/dashboard.h"
 #include "vehicle/dashboard_button.h"
+#include "vehicle/drive_input.h"
 #include "vehicle/raycast_vehicle.h"
 #include "vehicle/shared_controls.h"
 #include "vehicle/steering_wheel.h"
@@ -139,7 +140,7 @@ TEST_F(VehicleTest, EveryVehicleTypeStandsStillThenReaches30KmhOnFullGasWithinAF
         EXPECT_LT(glm::length(position() - rest), 0.01f);  // no creeping with nothing pressed
         for (int i = 0; i < vehicle::kWheelCount; ++i) EXPECT_TRUE(vc->raycastVehicle()->wheelOnGround(i));
 
-        engine->input().setDrive({1, 0, 0, 0});
+        vehicle::holdDrive(*engine, {1, 0, 0, 0});
         const float took = runUntil([&] { return vc->speedKmh() >= 30; }, 10);
         EXPECT_GT(took, 0.5f);
         EXPECT_LT(took, 4.0f);
@@ -188,9 +189,9 @@ TEST_F(VehicleTest, WheelRaysFindTheSurfaceExactlyOnAnyGroundAndIgnoreTriggers) 
 TEST_F(VehicleTest, BrakesStopTheCarAndHoldingTheBrakeAtStandstillReversesWithIt) {
     load(kFixtures + "drive.json");
     settle();
-    engine->input().setDrive({1, 0, 0, 0});
+    vehicle::holdDrive(*engine, {1, 0, 0, 0});
     runUntil([&] { return vc->speedKmh() >= 50; }, 10);
-    engine->input().setDrive({0, 1, 0, 0});
+    vehicle::holdDrive(*engine, {0, 1, 0, 0});
     const eng::Vec3 from = position();
     const float stopped = runUntil([&] { return vc->speedKmh() < 0.5f; }, 6);
     EXPECT_GT(stopped, 0);
@@ -202,7 +203,7 @@ TEST_F(VehicleTest, BrakesStopTheCarAndHoldingTheBrakeAtStandstillReversesWithIt
     EXPECT_LT(vc->speedKmh(), -5);
     EXPECT_GE(vc->speedKmh(), -vc->tuning().maxReverseSpeed - 1);
     // The gas now brakes, and held at standstill it selects first gear again.
-    engine->input().setDrive({1, 0, 0, 0});
+    vehicle::holdDrive(*engine, {1, 0, 0, 0});
     EXPECT_GT(runUntil([&] { return vc->gear() == 1; }, 5), 0);
     run(1.0f);
     EXPECT_GT(vc->speedKmh(), 3);
@@ -211,7 +212,7 @@ TEST_F(VehicleTest, BrakesStopTheCarAndHoldingTheBrakeAtStandstillReversesWithIt
 TEST_F(VehicleTest, SteeringTurnsTheCarRightForPositiveInputAndNarrowsWithSpeed) {
     load(kFixtures + "drive.json");
     settle();
-    engine->input().setDrive({0.3f, 0, 0, 1});
+    vehicle::holdDrive(*engine, {0.3f, 0, 0, 1});
     run(3.0f);
     const float heading = car->transform().eulerAngles().y;
     EXPECT_GT(heading, 20);  // a yaw towards +x, the car's right
@@ -223,9 +224,9 @@ TEST_F(VehicleTest, SteeringTurnsTheCarRightForPositiveInputAndNarrowsWithSpeed)
     EXPECT_GT(rv->getSteeringValue(vehicle::kFrontRight), rv->getSteeringValue(vehicle::kFrontLeft));
     EXPECT_GT(rv->getSteeringValue(vehicle::kFrontLeft), 0);
 
-    engine->input().setDrive({1, 0, 0, 0});
+    vehicle::holdDrive(*engine, {1, 0, 0, 0});
     runUntil([&] { return vc->speedKmh() >= 90; }, 20);
-    engine->input().setDrive({1, 0, 0, -1});
+    vehicle::holdDrive(*engine, {1, 0, 0, -1});
     run(0.5f);
     EXPECT_LT(vc->steerAngle(), 0);
     EXPECT_LT(std::abs(vc->steerAngle()), lowSpeedAngle * 0.5f);
@@ -241,17 +242,17 @@ TEST_F(VehicleTest, LowThrottleCreepsPredictablyForParking) {
     // Throttle and distance go together, and a light brake stops the car within a hand's breadth.
     std::vector<float> distances;
     for (float throttle : {0.1f, 0.2f, 0.3f}) {
-        engine->input().setDrive({throttle, 0, 0, 0});
+        vehicle::holdDrive(*engine, {throttle, 0, 0, 0});
         const eng::Vec3 from = position();
         run(2.0f);
         distances.push_back(glm::length(position() - from));
         // A 0.4 brake decelerates by at least 3 m/s².
         const float speed = vc->speedKmh() / 3.6f;
-        engine->input().setDrive({0, 0.4f, 0, 0});
+        vehicle::holdDrive(*engine, {0, 0.4f, 0, 0});
         const eng::Vec3 braking = position();
         EXPECT_GT(runUntil([&] { return std::abs(vc->speedKmh()) < 0.1f; }, 3), 0);
         EXPECT_LT(glm::length(position() - braking), speed * speed / (2 * 3.0f) + 0.05f);
-        engine->input().setDrive({0, 0, 0, 0});
+        vehicle::holdDrive(*engine, {0, 0, 0, 0});
         run(0.5f);
         ASSERT_FALSE(vc->reversing());
     }
@@ -266,7 +267,7 @@ TEST_F(VehicleTest, AFrozenBodyIsLeftAloneAndDrivesAgainWhenReleased) {
     settle();
     auto* body = car->getComponent<eng::Rigidbody>();
     body->isKinematic = true;
-    engine->input().setDrive({1, 0, 0, 0.5f});
+    vehicle::holdDrive(*engine, {1, 0, 0, 0.5f});
     run(1.0f);
     const eng::Vec3 held = position();
     EXPECT_TRUE(std::isfinite(held.x) && std::isfinite(held.y) && std::isfinite(held.z));
@@ -279,7 +280,7 @@ TEST_F(VehicleTest, AFrozenBodyIsLeftAloneAndDrivesAgainWhenReleased) {
 TEST_F(VehicleTest, DisablingOrDestroyingTheVehicleMidDriveIsSafe) {
     load(kFixtures + "drive.json");
     settle();
-    engine->input().setDrive({1, 0, 0, 0});
+    vehicle::holdDrive(*engine, {1, 0, 0, 0});
     run(1.0f);
     vc->setEnabled(false);
     run(0.5f);
@@ -428,7 +429,7 @@ TEST_F(VehicleTest, TheGasPedalActsOnlyInTheGameplayScene) {
     controls::showroomSelectScreen = true;
     settle();
     vc->controllable = true;
-    engine->input().setDrive({1, 0, 0, 0});
+    vehicle::holdDrive(*engine, {1, 0, 0, 0});
     run(1.0f);
     EXPECT_FLOAT_EQ(vc->throttleInput(), 0);
     EXPECT_LT(std::abs(vc->speedKmh()), 0.5f);
@@ -630,7 +631,7 @@ TEST_F(VehicleTest, CarspeedIsZeroAtStartThenWrittenAndSavedAtEveryFixedStep) {
     probe.check = [&] {
         seen.emplace_back(engine->store().getInt("carspeed"), static_cast<int>(glm::length(body->velocity()) * 3.6f));
     };
-    engine->input().setDrive({1, 0, 0, 0});
+    vehicle::holdDrive(*engine, {1, 0, 0, 0});
     run(3.0f);
     probe.check = nullptr;
     ASSERT_GT(seen.size(), 100u);
@@ -665,7 +666,7 @@ TEST_F(VehicleTest, TheWheelObjectsShowSteeringSpinAndSuspension) {
     eng::SceneObject* rl = vc->wheel(vehicle::kRearLeft);
     const float restY = car->transform().inverseTransformPoint(fl->transform().position()).y;
     EXPECT_GT(restY, -0.45f + vc->tuning().tyres.radius - 0.05f);  // the tyre sits on the ground
-    engine->input().setDrive({0.4f, 0, 0, 1});
+    vehicle::holdDrive(*engine, {0.4f, 0, 0, 1});
     run(0.8f);
     const eng::Quat local = glm::inverse(car->transform().rotation()) * fl->transform().rotation();
     const eng::Vec3 axle = local * eng::kRight;

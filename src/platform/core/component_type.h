@@ -4,9 +4,9 @@
 //
 //   EXPORT_COMPONENT(CanvasController, [](eng::TypeBuilder<CanvasController>& t) {
 //       t.field("pauseMenu", &CanvasController::pauseMenu);
-//       t.staticField("isPaused", &CanvasController::isPaused);
 //       t.operation("OnPause", &CanvasController::OnPause);
 //   });
+//   CLASS_FIELD(CanvasController, isPaused, false);  // class-level fields: class_field.h
 #pragma once
 
 #include <functional>
@@ -79,6 +79,27 @@ private:
     std::vector<Entry> entries_;  // in registration order
 };
 
+// How scripts set and read a class-level field.
+template <class M>
+FieldInfo staticFieldInfo(std::string name, M* variable) {
+    FieldInfo info;
+    info.name = std::move(name);
+    info.isStatic = true;
+    info.set = [variable](Component*, const nlohmann::json& j, ReferenceResolver& r) {
+        FieldValue<M>::read(*variable, j, r);
+    };
+    info.get = [variable](const Component*) { return FieldValue<M>::write(*variable); };
+    return info;
+}
+
+// The class-level fields of T that CLASS_FIELD (class_field.h) exported,
+// added after the fields T's describe function lists.
+template <class T>
+std::vector<FieldInfo>& classFieldsOf() {
+    static std::vector<FieldInfo> fields;
+    return fields;
+}
+
 template <class T>
 class TypeBuilder {  // what EXPORT_COMPONENT's describe function uses to list fields and operations
 public:
@@ -117,17 +138,11 @@ public:
         return *this;
     }
 
-    // A class-level field, shared by all instances.
+    // A class-level field, shared by all instances, that another room owns
+    // (a static reference member); the class's own ones are CLASS_FIELDs.
     template <class M>
     TypeBuilder& staticField(std::string name, M* variable) {
-        FieldInfo info;
-        info.name = std::move(name);
-        info.isStatic = true;
-        info.set = [variable](Component*, const nlohmann::json& j, ReferenceResolver& r) {
-            FieldValue<M>::read(*variable, j, r);
-        };
-        info.get = [variable](const Component*) { return FieldValue<M>::write(*variable); };
-        type_.fields.push_back(std::move(info));
+        type_.fields.push_back(staticFieldInfo(std::move(name), variable));
         return *this;
     }
 
@@ -169,6 +184,8 @@ bool registerComponent(std::string name, Describe describe) {
         type.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
         TypeBuilder<T> builder(type);
         describe(builder);
+        const std::vector<FieldInfo>& own = classFieldsOf<T>();
+        type.fields.insert(type.fields.end(), own.begin(), own.end());
     });
     return true;
 }

@@ -22,7 +22,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/store/progress_store.h"
 #include "platform/render/rendering.h"
-#include "platform/device/resources.h"
+#include "platform/render/resources.h"
 #include "platform/core/scene_file.h"
 #include "platform/core/text_file.h"
 #include "platform/sdk/outside_services.h"
@@ -62,7 +62,7 @@ Engine::Engine(EngineConfig config)
     audio_ = std::make_unique<SilentAudio>();
     rendering_ = std::make_unique<Rendering>();
     resources_ = std::make_unique<Resources>(assetDir_);
-    device_ = std::make_unique<HeadlessDevice>();
+    device_ = std::make_unique<HeadlessDevice>(*log_, [this](int code) { requestQuit(code); });
     physics_ = std::make_unique<PhysicsWorld>(*this);
     active_ = std::make_unique<Scene>();
     active_->name = "";

@@ -87,6 +87,10 @@ public:
     void setFrameBackend(FrameBackend* backend) { backend_ = backend; }  // not owned; null: headless frames again
     FrameBackend* frameBackend() const { return backend_; }  // the window drawing the frames, or null
 
+    // State that a package above the engine keeps for each engine (the
+    // vehicle package's held drive): a T made on first use, gone with the engine.
+    template <class T> T& packageState();
+
     void requestQuit(int exitCode = 0);  // the program ends after this frame
     bool quitRequested() const { return quitRequested_; }  // the program's loop stops after this frame
     int exitCode() const { return exitCode_; }  // the highest code asked for, 0 when none
@@ -230,6 +234,7 @@ private:
     int holdAwake_ = 0;                          // > 0 while a scene file loads: awake waits for the whole scene
     std::uint64_t lastFixedSteps_ = 0;  // see lastFrameFixedSteps()
     bool quitRequested_ = false;  // see requestQuit()
+    std::unordered_map<const void*, std::shared_ptr<void>> packageStates_;  // see packageState(), by detail::typeKey
     int exitCode_ = 0;  // the highest code asked for
 };
 
@@ -237,6 +242,13 @@ namespace detail {
 template <class T> inline constexpr char typeKey = 0;  // its address names T in Engine's indexes
 template <class T> void* castTo(Component* c) { return dynamic_cast<T*>(c); }  // null unless c is a T
 }  // namespace detail
+
+template <class T>
+T& Engine::packageState() {
+    std::shared_ptr<void>& state = packageStates_[&detail::typeKey<T>];
+    if (!state) state = std::make_shared<T>();
+    return *static_cast<T*>(state.get());
+}
 
 template <class T>
 T* Engine::findObjectOfType(bool includeInactive) {

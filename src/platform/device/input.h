@@ -33,18 +33,7 @@ struct Touch {  // one finger on the screen this frame
     Vec2 deltaPosition{0, 0};  // pixels moved since the last frame
 };
 
-// The player vehicle's controls as one set of values. A script, the
-// autoplay driver or a gamepad holds one here (setDrive); each fixed step
-// the vehicle package folds every source of driving (this one, the
-// keyboard, the on-screen controls) into one and drives by it alone.
-struct DriveInput {
-    float gas = 0;        // 0..1
-    float brake = 0;      // 0..1
-    float handbrake = 0;  // 0..1
-    float steer = 0;      // -1 (left) .. 1 (right)
-};
-
-class Input {  // the player's input for the current frame: touches, pointer, keys, tilt and a held drive
+class Input {  // the player's input for the current frame: touches, pointer, keys and tilt
 public:
     // Reading, by the game.
     const std::vector<Touch>& touches() const { return touches_; }
@@ -87,9 +76,6 @@ public:
     void setControlValue(const std::string& name, float value);  // an analog control, 0..1, held until changed
     void loseFocus();                             // the window lost the focus: every key and control lets go
     void setAxisOverride(const std::string& name, float value);  // holds an axis at a value (scripts, gamepads)
-    void setDrive(const DriveInput& drive) { drive_ = drive; driveSet_ = true; }  // held until changed
-    void clearDrive() { driveSet_ = false; }  // back to the keys and the on-screen controls
-    const DriveInput* drive() const { return driveSet_ ? &drive_ : nullptr; }    // null unless a script or pad drives
     void endFrame();                              // clears this frame's edges and motion
 
     static constexpr float kPointerAxisScale = 0.1f;  // motion axes per pixel moved
@@ -113,8 +99,6 @@ private:
     bool focusLost_ = false;  // see focusLost()
     InputBindings bindings_;  // see bindings()
     std::vector<std::pair<std::string, float>> axisOverrides_;  // axes held at a value, by name
-    DriveInput drive_;  // see setDrive()
-    bool driveSet_ = false;  // drive_ is in force
 };
 
 }  // namespace eng

@@ -9,7 +9,7 @@
 
 #include <filesystem>
 
-#include "platform/device/resource.h"
+#include "platform/render/resource.h"
 
 namespace eng {
 

@@ -1,7 +1,7 @@
 #include "platform/render/material.h"
 
 #include "platform/core/engine.h"
-#include "platform/device/resources.h"
+#include "platform/render/resources.h"
 
 namespace eng {
 

@@ -13,7 +13,7 @@
 
 #include "platform/core/field_value.h"
 #include "platform/core/math.h"
-#include "platform/device/resource.h"
+#include "platform/render/resource.h"
 
 namespace eng {
 

@@ -6,7 +6,7 @@
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
 #include "platform/render/material.h"
-#include "platform/device/resources.h"
+#include "platform/render/resources.h"
 #include "platform/core/scene_object.h"
 
 namespace eng {

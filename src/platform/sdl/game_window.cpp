@@ -164,7 +164,7 @@ void GameWindow::close() {
         // The overlay and device point into this window: back to the headless ones.
         // The audio system stays (sources keep their voices) but falls silent.
         engine_.setOverlay(std::make_unique<RecordingOverlay>());
-        auto device = std::make_unique<HeadlessDevice>(&engine_);
+        auto device = std::make_unique<HeadlessDevice>(engine_.log(), [this](int code) { engine_.requestQuit(code); });
         carryIdentity(engine_.device(), *device);
         engine_.setDevice(std::move(device));
         engine_.outside().desktopShare().setClipboard(nullptr);

@@ -11,7 +11,7 @@
 namespace eng::sdl {
 
 SdlDevice::SdlDevice(Engine& engine, std::function<void()> rumble, bool openUrls)
-    : HeadlessDevice(&engine), engine_(engine), rumble_(std::move(rumble)), openUrls_(openUrls) {}
+    : HeadlessDevice(engine.log(), [&engine](int code) { engine.requestQuit(code); }), engine_(engine), rumble_(std::move(rumble)), openUrls_(openUrls) {}
 
 void SdlDevice::vibrate() {
     HeadlessDevice::vibrate();

@@ -9,6 +9,10 @@
 #include "platform/device/headless_device.h"
 #include "platform/core/math.h"
 
+namespace eng {
+class Engine;
+}
+
 namespace eng::sdl {
 
 // The headless device underneath still records every call, so scripts check a windowed run alike.

@@ -12,7 +12,7 @@
 
 #include "platform/render/font.h"
 #include "platform/device/log.h"
-#include "platform/device/resources.h"
+#include "platform/render/resources.h"
 
 namespace eng::sdl {
 

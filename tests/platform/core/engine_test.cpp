@@ -2,14 +2,15 @@
 // loads, finds and scene-file errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/core/class_field.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
 #include "platform/device/log.h"
-#include "platform/core/program_start.h"
 #include "platform/core/scene_file.h"
 
 namespace engine_test {
@@ -64,7 +65,7 @@ public:
         co_await eng::NextFrame{};
     }
 };
-int ProbeComponent::shared = 7;
+CLASS_FIELD(ProbeComponent, shared, 7);
 
 class ProbeVariant : public ProbeComponent {};  // a derived type: finds of the base include it
 
@@ -73,13 +74,11 @@ class ProbeVariant : public ProbeComponent {};  // a derived type: finds of the 
 using engine_test::journal;
 using engine_test::ProbeComponent;
 using engine_test::ProbeVariant;
-PROGRAM_START(ProbeComponent::shared = 7);
 
 EXPORT_COMPONENT(ProbeComponent, [](eng::TypeBuilder<ProbeComponent>& t) {
     t.field("label", &ProbeComponent::label);
     t.field("count", &ProbeComponent::count);
     t.field("target", &ProbeComponent::target);
-    t.staticField("shared", &ProbeComponent::shared);
     t.operation("Ping", &ProbeComponent::Ping);
     t.operation("Add", &ProbeComponent::Add);
 });
@@ -464,10 +463,21 @@ TEST(EngineScenes, SurvivorsForgetObjectsOfTheUnloadedScene) {
     EXPECT_EQ(keeper->target, nullptr);
 }
 
-TEST_F(EngineTest, ProgramStartResetsClassLevelFields) {
+TEST_F(EngineTest, AClassFieldStartsResetsAndIsDescribedOnce) {
     ProbeComponent::shared = 99;
     eng::resetProgramState();
     EXPECT_EQ(ProbeComponent::shared, 7);
+
+    // Scripts reach it through the type's description, and through a type derived from it.
+    for (const char* type : {"ProbeComponent", "ProbeVariant"}) {
+        const eng::ComponentType* t = eng::ComponentRegistry::instance().find(type);
+        ASSERT_NE(t, nullptr) << type;
+        const eng::FieldInfo* f = t->findField("shared");
+        ASSERT_NE(f, nullptr) << type;
+        EXPECT_TRUE(f->isStatic);
+        EXPECT_EQ(f->get(nullptr), 7);
+        EXPECT_EQ(std::count_if(t->fields.begin(), t->fields.end(), [](const eng::FieldInfo& x) { return x.name == "shared"; }), 1);
+    }
 }
 
 TEST(EngineScenes, LoadsHappenAtTheEndOfTheFrameAndSurvivorsStay) {

@@ -21,6 +21,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "vehicle/drive_input.h"
 
 namespace determinism_test {
 
@@ -74,7 +75,7 @@ constexpr int kSteps = 2000;
 
 // The driver's schedule: into the crates through the trigger, brake until
 // the gearbox backs, turns both ways, the handbrake, off again.
-eng::DriveInput inputAt(int step) {
+vehicle::DriveInput inputAt(int step) {
     if (step < 75) return {};
     if (step < 400) return {0.6f, 0, 0, 0};
     if (step < 700) return {0, 1, 0, -0.5f};
@@ -92,7 +93,7 @@ std::uint64_t worldHashAfterSteps(float kick = 25) {
     engine.loadSceneFile(std::string(PARKING_TEST_DIR) + "/fixtures/physics/determinism.json");
     eng::SceneObject* ball = engine.findByPath("Balls/B1");
     for (int step = 0; step < kSteps; ++step) {
-        engine.input().setDrive(inputAt(step));
+        vehicle::holdDrive(engine, inputAt(step));
         if (step % 250 == 125) ball->getComponent<eng::Rigidbody>()->addImpulse({step % 500 == 125 ? 2.0f : -2.0f, kick, 0});
         engine.runFrame(eng::Time::kFixedDeltaTime);
     }

@@ -5,7 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/device/log.h"
-#include "platform/device/resources.h"
+#include "platform/render/resources.h"
 #include "platform/render/glow_while_inside.h"
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"

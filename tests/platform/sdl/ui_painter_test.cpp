@@ -14,7 +14,7 @@
 #include "platform/device/input.h"
 #include "platform/device/log.h"
 #include "platform/ui/recording_overlay.h"
-#include "platform/device/resources.h"
+#include "platform/render/resources.h"
 #include "platform/sdl/font_cache.h"
 #include "platform/sdl/icon_art.h"
 #include "platform/sdl/imgui_overlay.h"

@@ -27,6 +27,7 @@
 #include "platform/sdl/window_app.h"
 #include "platform/sdl/window_contents.h"
 #include "platform/sdl/windowed_fixture.h"
+#include "vehicle/drive_input.h"
 
 namespace {
 
@@ -287,7 +288,7 @@ TEST_F(Windowed, TheCarShowsFourWheelsAndItsFrontWheelsSteer) {
                   if (frame == 60) {
                       project(e, straight);
                       EXPECT_TRUE(eng::sdl::saveScreenshot(e, straightShot));
-                      e.input().setDrive({0, 0, 1, 1});  // handbrake on, wheel full right
+                      vehicle::holdDrive(e, {0, 0, 1, 1});  // handbrake on, wheel full right
                   }
                   if (frame == 140) {
                       project(e, steered);

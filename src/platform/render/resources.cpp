@@ -1,4 +1,4 @@
-#include "platform/device/resources.h"
+#include "platform/render/resources.h"
 
 #include <fstream>
 #include <system_error>

@@ -15,7 +15,7 @@
 
 #include "platform/render/font.h"
 #include "platform/render/material.h"
-#include "platform/device/resource.h"
+#include "platform/render/resource.h"
 
 namespace eng {
 

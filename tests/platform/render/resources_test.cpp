@@ -12,7 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/device/headless_device.h"
 #include "platform/device/log.h"
-#include "platform/device/resources.h"
+#include "platform/render/resources.h"
 
 namespace {
 
