@@ -125,17 +125,17 @@ void DrawPlanner::planCamera(const RenderList& list, const CameraDesc& camera, i
     pass.eye = &camera.position;
     pass.lowDetail = camera.lowDetail;
     pass.shadowTaps = shadowTaps;
-    this->plan(list, pass, plan);
+    make(list, pass, plan);
 }
 
 void DrawPlanner::planShadows(const RenderList& list, const ShadowCull& cull, DrawPlan& plan) {
     Pass pass;
     pass.frustum = cull.light;
     pass.shadow = &cull;
-    this->plan(list, pass, plan);
+    make(list, pass, plan);
 }
 
-void DrawPlanner::plan(const RenderList& list, const Pass& pass, DrawPlan& plan) {
+void DrawPlanner::make(const RenderList& list, const Pass& pass, DrawPlan& plan) {
     plan.instances.clear();
     plan.runs.clear();
     plan.culled = 0;

@@ -105,7 +105,7 @@ private:
         float distance;   // the nearest instance's squared distance from the eye
     };
 
-    void plan(const RenderList& list, const Pass& pass, DrawPlan& plan);
+    void make(const RenderList& list, const Pass& pass, DrawPlan& plan);  // the phases in order
     void cull(const RenderList& list, const Pass& pass, DrawPlan& plan);
     void pickDetail(const RenderList& list, const Pass& pass);
     void sortItems(const RenderList& list, const Pass& pass);

@@ -6,7 +6,7 @@
 
 namespace eng::sdl {
 
-// The lit vertex program's body; the variant's defines go in front (see litDefines).
+// The lit vertex program's body; the variant's defines go in front (see LitVariant).
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
