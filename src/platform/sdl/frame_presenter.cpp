@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/sdl/screen_shaders.h"
+#include "platform/sdl/shader_source.h"
 
 namespace eng::sdl {
 
@@ -12,7 +13,7 @@ bool FramePresenter::start(SDL_Window* window, SDL_GLContext context, bool vsync
     stop();
     // Programs and samplers are shared between the contexts: made here, in
     // the game's context, where a failure can still be reported.
-    if (!copyProgram_.load(kScreenVertex, kCopyFragment, error)) return false;
+    if (!copyProgram_.load(glslSource(kScreenVertex), glslSource(kCopyFragment), error)) return false;
     SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
     SDL_GLContext own = SDL_GL_CreateContext(window);  // current on this thread now
     SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);

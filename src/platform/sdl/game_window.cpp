@@ -53,8 +53,18 @@ GameWindow::GameWindow(Engine& engine) : engine_(engine) {}
 GameWindow::~GameWindow() { close(); }
 
 bool GameWindow::open(const WindowOptions& options) {
-    Log& log = engine_.log();
     chooseRasteriserThreads();
+    if (!openContext(options) || !startRenderer(options.vsync)) {
+        close();
+        return false;
+    }
+    startImGui();
+    serveEngine(options);
+    return true;
+}
+
+bool GameWindow::openContext(const WindowOptions& options) {
+    Log& log = engine_.log();
     // Gamepads are welcome but not needed: without them the window still opens.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log.error(std::string("no window: ") + SDL_GetError());
@@ -74,34 +84,36 @@ bool GameWindow::open(const WindowOptions& options) {
                                std::max(64, options.width), std::max(64, options.height), flags);
     if (!window_) {
         log.error(std::string("no window: ") + SDL_GetError());
-        close();
         return false;
     }
     context_ = SDL_GL_CreateContext(window_);
     if (!context_ || epoxy_gl_version() < 33) {
         log.error(std::string("no OpenGL 3.3 core context: ") + (context_ ? "the driver is older" : SDL_GetError()));
-        close();
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
     // Under Xvfb the swap interval cannot be set; that is harmless.
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
-
     renderer_.setReadableFrames(options.readableFrames);
+    return true;
+}
+
+bool GameWindow::startRenderer(bool vsync) {
     std::string error;
     if (!renderer_.init(error)) {
-        log.error("the renderer cannot start: " + error);
-        close();
+        engine_.log().error("the renderer cannot start: " + error);
         return false;
     }
-
     // A software rasteriser draws a frame while the next is issued only when
     // another thread swaps: without a presenter the window still works, only slower.
     if (renderer_.softwareRasteriser()) {
-        if (presenter_.start(window_, context_, options.vsync, error)) renderer_.setPresenter(&presenter_);
-        else log.warning("frames are shown without a presenter thread: " + error);
+        if (presenter_.start(window_, context_, vsync, error)) renderer_.setPresenter(&presenter_);
+        else engine_.log().warning("frames are shown without a presenter thread: " + error);
     }
+    return true;
+}
 
+void GameWindow::startImGui() {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
@@ -109,11 +121,14 @@ bool GameWindow::open(const WindowOptions& options) {
     io.LogFilename = nullptr;
     ImGui_ImplOpenGL3_Init("#version 330 core");
     imguiReady_ = true;
-    painter_ = std::make_unique<UiPainter>(engine_.resources(), log);
+    painter_ = std::make_unique<UiPainter>(engine_.resources(), engine_.log());
     painter_->fonts().rebuildIfNeeded();
     ImGui_ImplOpenGL3_CreateDeviceObjects();
     painter_->createTextures();
+}
 
+void GameWindow::serveEngine(const WindowOptions& options) {
+    Log& log = engine_.log();
     input_ = std::make_unique<SdlInput>(log);
     SDL_GL_GetDrawableSize(window_, &width_, &height_);
     engine_.setScreenSize(width_, height_);
@@ -139,7 +154,6 @@ bool GameWindow::open(const WindowOptions& options) {
         look.setQualityLevel(startQualityFor(rendererName));
         log.info(std::string("quality ") + Rendering::qualityName(look.qualityLevel()) + " for " + rendererName);
     }
-    return true;
 }
 
 int rasteriserThreadsFor(unsigned cores) {

@@ -70,6 +70,11 @@ public:
     void endOverlay(Engine& engine) override;  // ads, statistics and the saving notice on top, then presents
 
 private:
+    // The phases of open(), in order; a false leaves the cleaning up to close().
+    bool openContext(const WindowOptions& options);  // SDL's video, the window and its GL 3.3 core context
+    bool startRenderer(bool vsync);  // the GL renderer, and the presenter on a software rasteriser
+    void startImGui();               // Dear ImGui's context, its GL backend, the painter's fonts and icons
+    void serveEngine(const WindowOptions& options);  // the window's input, overlay, audio and device into the engine
     void toggleFullscreen();  // F11: desktop full screen and back
     void drawStatistics();  // F3: frame times and render statistics in a corner
 

@@ -1,6 +1,8 @@
 // The OpenGL 3.3 scene renderer: primitive meshes instanced per material,
 // per-pixel sun and ambient light, fog, a patterned ground, a sky, sun
-// shadows, and the frame's render targets.
+// shadows, and the frame's render targets. What each pass draws is planned
+// without GL (draw_plan.h); the shader sources are in scene_shaders.h and
+// screen_shaders.h; this class uploads and draws.
 //
 // A frame: beginFrame (sizes the targets) -> drawScene (every camera in
 // depth order into the scene target, at the quality's resolution scale and
@@ -38,8 +40,10 @@
 #include <epoxy/gl.h>
 
 #include "platform/sdl/camera_view.h"
+#include "platform/sdl/draw_plan.h"
 #include "platform/sdl/frame_presenter.h"
 #include "platform/sdl/gl_program.h"
+#include "platform/sdl/gl_target.h"
 #include "platform/sdl/primitive_mesh.h"
 #include "platform/sdl/render_list.h"
 #include "platform/render/rendering.h"
@@ -100,37 +104,10 @@ public:
     const RenderStats& stats() const { return stats_; }  // the last frame's, reset by beginFrame
     std::vector<std::string> takeErrors();   // shader variants that failed to build since the last call
 
-    // The frustum test the passes use: may the camera see the item?
-    static bool visible(const CameraDesc& camera, const DrawItem& item);
-    static const MeshData& meshData(MeshPrimitive shape);  // the CPU copy, for bounds
-    // The cuts of the shapes, finest first: the far cut (round shapes, car
-    // parts), then the distant one (car parts); a shape without one falls back to the finer.
-    enum MeshCut { kNear, kFar, kDistant, kCutCount };
-
 private:
     struct GpuMesh {  // one primitive's buffers on the GPU
         GLuint vao = 0, vbo = 0, ibo = 0;  // vertex layout, vertices, triangle indices; 0: none uploaded
         GLsizei indexCount = 0;            // three per triangle
-    };
-    struct Instance {  // one item's per-instance data, as the lit programs read it
-        float model[16];         // object to world, column-major
-        float normal[9];         // the inverse transpose of its upper 3 x 3, for normals
-        float color[4];          // base colour; alpha below 1 draws blended
-        float params[4];         // pattern, pattern scale, shininess, metallic
-        float patternColor[4];   // the pattern's paint; alpha: how much of it shows
-        float emission[4];       // alpha: 1 receives shadows
-    };
-    struct Target {  // a framebuffer with its colour and depth storage
-        GLuint fbo = 0, color = 0, depth = 0;  // 0 fbo: the window (see setReadableFrames)
-        int width = 0, height = 0, samples = 0;  // pixels; samples 1 is no multisampling
-        bool colorIsTexture = false;  // colour is a texture (a later pass reads it), not a renderbuffer
-    };
-    struct Run {  // consecutive instances drawn with one call
-        int mesh;          // index into meshes_: cut * kMeshPrimitiveCount + shape
-        bool mirrored;     // the world matrix mirrors: the front faces wind the other way
-        bool blended;      // see-through: drawn after the opaque runs, without depth writes
-        int variant;       // the lit program's variant (see litVariant)
-        std::size_t first, count;  // the run's instances in instances_
     };
     // One of the sun's depth maps, drawn in turn. A software rasteriser makes
     // a pass that reads a texture it is still drawing wait until everything
@@ -146,7 +123,7 @@ private:
     };
     // A picture of a camera drawn every few frames.
     struct CachedPicture {
-        Target target;
+        GlTarget target;
         std::uint64_t drawnAt = 0;  // the frame it was last drawn in; 0: never
         std::uint64_t shownAt = 0;  // the frame it was last put over; 0: never
     };
@@ -169,10 +146,6 @@ private:
     void uploadMeshes();  // every primitive in each cut, once at init
     // The bound vertex array's instance attributes, from the given instance of instanceBuffer_ on.
     void pointInstanceAttributes(std::size_t firstInstance);
-    // (Re)makes it only when its size, samples or kind change; a colour texture
-    // (single-sampled only) can be read by a later pass.
-    void ensureTarget(Target& t, int width, int height, int samples, bool withDepth, bool colorTexture = false);
-    void freeTarget(Target& t);  // deletes its GL objects; an empty target is fine
     void ensureShadowMap(int size);  // (re)makes the depth textures only when their size or number changes
     // How many frames old a picture this renderer drew must be before a pass
     // reads it without waiting for the rasteriser: 0 on a graphics card,
@@ -180,13 +153,9 @@ private:
     // for the frame before), or 2 with a presenter (the frame before may
     // still be being drawn).
     std::uint64_t settledAge() const { return !softwareRasteriser_ ? 0 : presenter_ ? 2 : 1; }
-    // The items inside `cull` as runs of one mesh and look. With an eye (a
-    // camera pass) opaque runs come nearest first; without, it is the shadow pass.
-    // A low-detail pass takes the far cuts and leaves out small parts.
-    void buildRuns(const RenderList& list, const Frustum* cull, const Vec3* eye, bool lowDetail, std::vector<Run>& runs);
-    void drawRuns(const Run* first, const Run* last, bool shadowPass);  // one instanced draw per run
-    int litVariant(const DrawItem& item, const SceneLight& light) const;  // the program combination this item needs
-    GlProgram& litProgram(int variant);      // built on first use; the plain variant if that fails
+    void uploadInstances();  // plan_'s instances into instanceBuffer_
+    void drawRuns(const DrawRun* first, const DrawRun* last, bool shadowPass);  // one instanced draw per run
+    GlProgram& litProgram(int variant);      // built on first use (see LitVariant); the plain variant if that fails
     void setPassUniforms(GlProgram& program);  // the camera's matrices and the light, from pass_
     void renderShadows(const RenderList& list, const CameraDesc& main);  // the sun's depth map around the main camera
     // One camera into the bound target's viewport: clear, opaque runs, the sky, then blended runs.
@@ -203,9 +172,7 @@ private:
     void drawScreenTriangle(GLuint texture, const PixelRect& onto);
 
     RenderQuality quality_;  // see setQuality()
-    // A software rasteriser runs both sides of every branch, so each
-    // combination of pattern, shadow filter, fog and shine is its own program.
-    std::map<int, std::unique_ptr<GlProgram>> litPrograms_;
+    std::map<int, std::unique_ptr<GlProgram>> litPrograms_;  // by LitVariant code
     GlProgram depthProgram_, skyProgram_, edgeFilterProgram_, copyProgram_;  // the shadow pass's, the sky's, the edge filter's, drawPicture's
     PassUniforms pass_;  // of the camera pass being drawn
     std::vector<std::string> errors_;  // see takeErrors()
@@ -213,15 +180,11 @@ private:
     GLuint instanceBuffer_ = 0;  // the instances of a pass, streamed each draw
     std::size_t instanceCapacity_ = 0;  // bytes of instanceBuffer_; doubles as needed
     GLuint emptyVao_ = 0;  // for the full-screen triangles (the sky, the post passes), which have no vertex data
-    Target scene_, resolve_, overlay_;  // 3D scene (scaled, multisampled), its resolve when scaled, window-sized overlay
+    GlTarget scene_, resolve_, overlay_;  // 3D scene (scaled, multisampled), its resolve when scaled, window-sized overlay
     std::vector<ShadowMap> shadowMaps_;  // drawn in turn, 2 x settledAge() of them (at least one)
     int shadowSize_ = 0;  // texels a side of each; 0: none made
     std::size_t shadowDrawn_ = 0;  // the map drawn last
     const ShadowMap* shadowRead_ = nullptr;  // the map this frame's lit passes read; null: no sun shadows
-    // The shadow pass keeps only casters whose shadow may fall where the main
-    // camera looks: their bounds swept along the sun meet this volume.
-    Frustum shadowReceivers_{};
-    Vec3 shadowSun_{0, -1, 0};  // the sunlight's way, unit length, for that sweep
     std::map<std::uintptr_t, CachedView> cachedViews_;  // by camera key; dropped when its camera leaves the list
     std::uint64_t frame_ = 0;  // frames begun, for the cached views' refresh
     bool viewMirrored_ = false;   // the camera being drawn is a mirror
@@ -233,17 +196,9 @@ private:
     bool presented_ = false;  // a frame reached the window: readPixels has something to read
     bool readableFrames_ = true;  // see setReadableFrames(); off, overlay_ is the window (framebuffer 0)
     FramePresenter* presenter_ = nullptr;  // see setPresenter()
-    Target overlayShown_;  // with a presenter: the frame before, which it may still be showing
-    std::vector<Instance> instances_;  // this pass's instances, in run order
-    std::vector<std::uint32_t> order_;  // item indices of this pass, culled and sorted into runs
-    std::vector<int> meshOf_;                // per item of the list: the mesh this pass draws it with
-    std::vector<Run> runs_;  // this pass's runs
-    struct RunOrder {  // what decides where an opaque run goes in a camera pass (see buildRuns)
-        bool flat;        // every instance is a flat plate (DrawItem::flat)
-        float top;        // the highest instance's top
-        float distance;   // the nearest instance's squared distance from the eye
-    };
-    std::vector<RunOrder> runOrder_;  // per run of the pass being built
+    GlTarget overlayShown_;  // with a presenter: the frame before, which it may still be showing
+    DrawPlanner planner_;  // works out each pass's runs and instances
+    DrawPlan plan_;  // of the pass being drawn
     RenderStats stats_;  // see stats()
 };
 

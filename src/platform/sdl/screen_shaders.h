@@ -1,11 +1,12 @@
 // The full-screen triangle that the renderer's post passes and the frame
-// presenter draw pictures with.
+// presenter draw pictures with. Like every shader body, without a version
+// line: see glslSource (shader_source.h).
 #pragma once
 
 namespace eng::sdl {
 
 // The full-screen triangle of the post passes, with texture coordinates.
-inline constexpr const char* kScreenVertex = R"(#version 330 core
+inline constexpr const char* kScreenVertex = R"(
 out vec2 vUv;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
@@ -17,7 +18,7 @@ void main() {
 // A finished picture put into the viewport as it is. Drawn rather than
 // blitted: a software rasteriser copies a blit on the calling thread, after
 // waiting for everything queued for the target to be drawn.
-inline constexpr const char* kCopyFragment = R"(#version 330 core
+inline constexpr const char* kCopyFragment = R"(
 in vec2 vUv;
 out vec4 fragColor;
 uniform sampler2D uPicture;

@@ -16,7 +16,7 @@
 #include "platform/render/rendering.h"
 #include "platform/core/scene_object.h"
 #include "platform/sdl/game_window.h"
-#include "platform/sdl/gl_renderer.h"
+#include "platform/sdl/draw_plan.h"
 #include "platform/sdl/scene_gather.h"
 
 namespace {
@@ -184,7 +184,7 @@ TEST_F(SceneGather, FrustumTestNeverDropsWhatTheCameraSees) {
                 item.world = glm::translate(eng::Mat4(1), eng::Vec3(x, y, z));
                 const eng::Bounds box = eng::transformBounds(item.world, eng::primitiveBounds(item.shape));
                 const bool camera = main->canSee(box);
-                const bool ours = eng::sdl::GlRenderer::visible(list.cameras[0], item);
+                const bool ours = eng::sdl::visible(list.cameras[0], item);
                 seen += camera;
                 if (camera && !ours) ++dropped;
                 if (!camera && z < -12) {
