@@ -44,7 +44,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
                                 name == "--fps" || name == "--frames" || name == "--scene" ||
                                 name == "--size" || name == "--screenshot" || name == "--level" ||
                                 name == "--vehicle" || name == "--quality" || name == "--autoplay" ||
-                                name == "--remote-config";
+                                name == "--remote-config" || name == "--driver";
         std::string value;
         if (takesValue) {
             if (inlineValue) {
@@ -69,6 +69,10 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         else if (name == "--asset-dir") o.assetDir = value;
         else if (name == "--screenshot") o.screenshot = value;
         else if (name == "--scene") o.scene = value;
+        else if (name == "--driver") {
+            if (value != "keys" && value != "analog") return fail("--driver takes keys or analog, not '" + value + "'");
+            o.keyDriver = value == "keys";
+        }
         else if (name == "--remote-config") {
             if (!eng::sdk::splitHttpAddress(value)) return fail("--remote-config takes an http or https address, not '" + value + "'");
             o.remoteConfig = value;
@@ -101,6 +105,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     if (o.script && o.frames) return fail("--frames does not go with --script: the script decides how many frames run");
     if (o.script && o.autoplay) return fail("--autoplay does not go with --script: a script runs the driver with its autoplay command");
     if (o.vehicle && !o.level) return fail("--vehicle needs --level or --autoplay");
+    if (o.keyDriver && !o.autoplay) return fail("--driver needs --autoplay");
     return result;
 }
 
@@ -123,6 +128,8 @@ std::string usage() {
         "  --level N           play level N (1-24): stores \"level\" and starts the gameplay scene\n"
         "  --autoplay N        play level N (1-24) with the autoplay driver, print the\n"
         "                      outcome and exit with 0 when the level is won, 1 otherwise\n"
+        "  --driver keys       with --autoplay: drive with key presses only, a person's\n"
+        "                      reaction late (default: analog, the pedals part way)\n"
         "  --vehicle N         with --level or --autoplay: the vehicle, 1-5\n"
         "                      (default: the stored one, else 1)\n"
         "  --quality N         graphics quality, 0 (Very Low) to 5 (Ultra)\n"
