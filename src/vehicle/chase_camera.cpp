@@ -1,9 +1,12 @@
 #include "vehicle/chase_camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/store/progress_store.h"
 #include "platform/core/scene_object.h"
 #include "vehicle/shared_controls.h"
@@ -36,10 +39,30 @@ void ChaseCamera::lateUpdate() {
     const float y = transform().position().y + (wantedY - transform().position().y) * std::min(1.0f, heightDamping * dt);
 
     const eng::Vec3 back = eng::angleAxis(heading, eng::kUp) * eng::kForward * distance;
-    eng::Vec3 position = focus - back;
-    position.y = y;
-    transform().setPosition(position);
-    transform().lookAt(focus + eng::Vec3(0, lookAtHeight, 0));
+    eng::Vec3 wanted = focus - back;
+    wanted.y = y;
+    const eng::Vec3 look = focus + eng::Vec3(0, lookAtHeight, 0);
+    const eng::Vec3 offset = wanted - look;
+    const float full = glm::length(offset);
+    if (full < 1e-4f) {
+        transform().setPosition(wanted);
+        return;
+    }
+    const eng::Vec3 direction = offset / full;
+    const float free = freeReach(look, direction, full);
+    if (reach_ < 0) reach_ = full;
+    reach_ += (full - reach_) * std::min(1.0f, easeOutRate * dt);  // out again, gently
+    reach_ = std::min(reach_, free);                               // but never past what stands in the way
+    transform().setPosition(look + direction * reach_);
+    transform().lookAt(look);
+}
+
+float ChaseCamera::freeReach(eng::Vec3 from, eng::Vec3 direction, float wanted) const {
+    eng::QueryFilter filter;
+    filter.ignoreBody = target->getComponent<eng::Rigidbody>();
+    const auto hit = engine().physics().sphereCast(from, clearance, direction, wanted, filter);
+    if (!hit) return wanted;
+    return std::clamp(hit->distance, std::min(closestDistance, wanted), wanted);
 }
 
 }  // namespace vehicle
@@ -53,4 +76,7 @@ EXPORT_COMPONENT(ChaseCamera, [](eng::TypeBuilder<ChaseCamera>& t) {
     t.field("rotationDamping", &ChaseCamera::rotationDamping);
     t.field("heightDamping", &ChaseCamera::heightDamping);
     t.field("minTurnSpeed", &ChaseCamera::minTurnSpeed);
+    t.field("clearance", &ChaseCamera::clearance);
+    t.field("closestDistance", &ChaseCamera::closestDistance);
+    t.field("easeOutRate", &ChaseCamera::easeOutRate);
 });
