@@ -13,6 +13,10 @@
 
 namespace vehicle {
 
+namespace {
+constexpr float kJoltSeconds = 0.25f;
+}  // namespace
+
 float headingOf(const eng::SceneObject& object) {
     const eng::Vec3 f = object.transform().forward();
     if (std::abs(f.x) < 1e-6f && std::abs(f.z) < 1e-6f) return object.transform().eulerAngles().y;
@@ -53,8 +57,22 @@ void ChaseCamera::lateUpdate() {
     if (reach_ < 0) reach_ = full;
     reach_ += (full - reach_) * std::min(1.0f, easeOutRate * dt);  // out again, gently
     reach_ = std::min(reach_, free);                               // but never past what stands in the way
-    transform().setPosition(look + direction * reach_);
+    eng::Vec3 knock{0, 0, 0};
+    if (joltLeft_ > 0) {
+        // A few quick swings that die away: felt, never confusing.
+        joltLeft_ = std::max(0.0f, joltLeft_ - dt);
+        const float left = joltLeft_ / kJoltSeconds;
+        const float phase = (kJoltSeconds - joltLeft_) * 55.0f;
+        knock = eng::Vec3(std::sin(phase) * 0.6f, std::cos(phase * 1.3f), 0) * (joltSize_ * left);
+        knock = transform().rotation() * knock;
+    }
+    transform().setPosition(look + direction * reach_ + knock);
     transform().lookAt(look);
+}
+
+void ChaseCamera::jolt(float metres) {
+    joltSize_ = std::max(joltLeft_ > 0 ? joltSize_ : 0.0f, std::max(0.0f, metres));
+    joltLeft_ = kJoltSeconds;
 }
 
 float ChaseCamera::freeReach(eng::Vec3 from, eng::Vec3 direction, float wanted) const {

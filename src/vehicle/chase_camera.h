@@ -38,12 +38,17 @@ public:
     float heading() const;               // degrees: where the camera looks now, about the vertical
     float reach() const { return reach_; }  // distance from the point looked at now; below the wanted one while pulled in
 
+    void jolt(float metres);             // a short, light knock (a hit): the view shakes by up to this and settles
+    float joltNow() const { return joltLeft_ > 0 ? joltSize_ : 0.0f; }  // the knock still running, metres
+
     void lateUpdate() override;
 
 private:
     float freeReach(eng::Vec3 from, eng::Vec3 direction, float wanted) const;  // how far the camera may stand
 
     float reach_ = -1;  // -1 until the first late tick
+    float joltSize_ = 0;  // metres, at the knock's start
+    float joltLeft_ = 0;  // seconds of it left
 };
 
 float headingOf(const eng::SceneObject& object);  // degrees of an object's forward about the vertical, 0 = +z
