@@ -14,6 +14,7 @@
 #include "platform/ui/text_style.h"
 #include "play/canvas_controller.h"
 #include "play/caption_script.h"
+#include "play/parking_marker.h"
 #include "vehicle/vehicle_controller.h"
 
 namespace {
@@ -52,8 +53,9 @@ std::vector<eng::Rect> FirstTimeHint::candidateBoxes(int screenWidth, int screen
     const float height = kLineHeight * font + 0.6f * font;
     std::vector<eng::Rect> out;
     // Below the clock first, where the eye looks ahead of the car; then
-    // lower bands, the top, and just above the pedals.
-    for (float top : {0.17f, 0.26f, 0.35f, 0.09f, 0.62f})
+    // lower down, above the speed readout (between the wheel and the
+    // pedals), and last the bands nearer the car.
+    for (float top : {0.17f, 0.26f, 0.35f, 0.8f, 0.45f, 0.62f, 0.09f})
         out.push_back({(w - width) * 0.5f, top * h, width, height});
     return out;
 }
@@ -105,13 +107,13 @@ bool FirstTimeHint::momentHolds() const {
 bool FirstTimeHint::carBox(eng::Rect& out) const {
     const eng::Camera* camera = eng::Camera::mainCamera(engine());
     if (!camera || !Player) return false;
-    // The car's corners, a little generous, seen by the main camera.
+    // The car's corners (a car's size about its origin), seen by the main camera.
     const eng::Transform& t = Player->transform();
     const float height = static_cast<float>(engine().screenHeight());
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    for (float x : {-1.2f, 1.2f})
-        for (float y : {-0.2f, 1.8f})
-            for (float z : {-2.6f, 2.6f}) {
+    for (float x : {-1.0f, 1.0f})
+        for (float y : {-0.4f, 1.1f})
+            for (float z : {-2.3f, 2.3f}) {
                 const eng::Vec3 p = camera->worldToScreenPoint(t.transformPoint({x, y, z}));
                 if (p.z <= 0) continue;
                 x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
@@ -131,6 +133,11 @@ bool FirstTimeHint::clearAt(const eng::Rect& candidate) const {
         if (widget && widget->activeInHierarchy() &&
             overlaps(candidate, eng::toTopLeft(eng::screenRect(*widget), screenHeight)))
             return false;
+    for (const ParkingMarker* marker : engine().findObjectsOfType<ParkingMarker>()) {
+        const eng::Rect m = marker->markerBox;  // with the distance under it
+        if (marker->metres >= 0 && overlaps(candidate, {m.x - m.width * 0.5f, m.y, m.width * 2, m.height * 1.7f + 2}))
+            return false;
+    }
     for (const CaptionScript* caption : engine().findObjectsOfType<CaptionScript>()) {
         eng::Rect text;
         if (caption->textBoxNow(text) && overlaps(candidate, text)) return false;

@@ -6,7 +6,8 @@
 // Hints have a style of their own, apart from the level's captions: a
 // larger light line on a dark band, at least kMinFontSize pixels high,
 // placed on the screen where it covers neither the car, nor a caption,
-// nor a widget of the display, nor one of the `Avoid` widgets; with no
+// nor the parking marker, nor a widget of the display, nor one of the
+// `Avoid` widgets; with no
 // such place in a frame, it waits. `Caption` is an object of the scene
 // shown while the hint is up (scripts and tests look at it).
 #pragma once
