@@ -20,16 +20,16 @@ const eng::Color kMarkerDark{0.06f, 0.07f, 0.1f, 0.8f};
 
 }  // namespace
 
-eng::Vec2 ParkingMarker::markerPoint(eng::Vec3 p, float width, float height, float margin, bool& onEdge) {
+eng::Vec2 ParkingMarker::markerPoint(eng::Vec3 p, float width, float height, eng::Vec2 margin, bool& onEdge) {
     eng::Vec2 at{p.x, height - p.y};
     const eng::Vec2 centre{width * 0.5f, height * 0.5f};
     // Behind the camera the projection mirrors through the centre.
     if (p.z <= 0) at = centre - (at - centre) * 1000.0f;
-    onEdge = p.z <= 0 || at.x < margin || at.x > width - margin || at.y < margin || at.y > height - margin;
+    onEdge = p.z <= 0 || at.x < margin.x || at.x > width - margin.x || at.y < margin.y || at.y > height - margin.y;
     if (!onEdge) return at;
     const eng::Vec2 d = at - centre;
-    const float sx = std::abs(d.x) > 1e-3f ? (centre.x - margin) / std::abs(d.x) : 1e9f;
-    const float sy = std::abs(d.y) > 1e-3f ? (centre.y - margin) / std::abs(d.y) : 1e9f;
+    const float sx = std::abs(d.x) > 1e-3f ? (centre.x - margin.x) / std::abs(d.x) : 1e9f;
+    const float sy = std::abs(d.y) > 1e-3f ? (centre.y - margin.y) / std::abs(d.y) : 1e9f;
     return centre + d * std::min(sx, sy);
 }
 
@@ -50,7 +50,10 @@ void ParkingMarker::onGUI() {
     const float height = static_cast<float>(engine().screenHeight());
     const float size = std::max(22.0f, 0.045f * std::min(width, height));
     const eng::Vec3 p = camera->worldToScreenPoint(box_->transform().position() + eng::Vec3(0, markerHeight, 0));
-    const eng::Vec2 at = markerPoint(p, width, height, size * 1.6f, onScreenEdge);
+    // Held in from the rim past the display's side columns and top and
+    // bottom rows, so that at the edge it does not sit on a button.
+    const eng::Vec2 margin{std::max(size * 1.6f, 0.22f * width), std::max(size * 1.6f, 0.16f * height)};
+    const eng::Vec2 at = markerPoint(p, width, height, margin, onScreenEdge);
     markerBox = {at.x - size * 0.5f, at.y - size * 0.5f, size, size};
 
     eng::Overlay& overlay = engine().overlay();

@@ -25,9 +25,9 @@ public:
     eng::Rect markerBox;              // where the marker is drawn, top-left origin pixels
 
     // Where the marker goes for the box's screen point (bottom-left origin,
-    // z its depth): the point itself when well inside the screen, else on
-    // the screen's rim towards it. Top-left origin pixels.
-    static eng::Vec2 markerPoint(eng::Vec3 screenPoint, float width, float height, float margin, bool& onEdge);
+    // z its depth): the point itself when at least `margin` in from the
+    // screen's sides, else on that inner rim towards it. Top-left origin pixels.
+    static eng::Vec2 markerPoint(eng::Vec3 screenPoint, float width, float height, eng::Vec2 margin, bool& onEdge);
 
     void update() override;  // finds the box and the car, measures
     void onGUI() override;   // the marker and the map's box
