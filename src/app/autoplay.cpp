@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/drive_route.h"
+#include "app/key_driver.h"
 #include "app/route_leg.h"
 #include "keys/store_keys.h"
 #include "platform/ui/button.h"
@@ -111,7 +112,8 @@ struct Autoplay::Impl {
     static constexpr float kGaugeSeconds = 10;         // the gauge fills in under 2 s
     static constexpr float kRewardSeconds = 3;         // the dialog opens after 1 s and pays the coins
 
-    Impl(eng::Engine& e, std::ostream& o) : engine(e), out(o) {
+    Impl(eng::Engine& e, std::ostream& o, AutoplayDriver d) : engine(e), out(o) {
+        if (d == AutoplayDriver::Keys) keys = std::make_unique<KeyDriver>(engine.input());
         outcome.level = engine.store().getInt(keys::level);
         coinsBefore = engine.store().getInt(keys::EarnedCoins);
         startTime = phaseStart = engine.time().time();
@@ -119,6 +121,7 @@ struct Autoplay::Impl {
 
     eng::Engine& engine;
     std::ostream& out;
+    std::unique_ptr<KeyDriver> keys;  // null: the analog drive input
     AutoplayOutcome outcome;
     Phase phase = Phase::FindLevel;
     double startTime = 0;
@@ -158,6 +161,7 @@ struct Autoplay::Impl {
 
     void finish(AutoplayResult result, const std::string& reason = {}) {
         vehicle::releaseDrive(engine);
+        if (keys) keys->releaseAll();
         outcome.result = result;
         outcome.reason = reason;
         outcome.seconds = levelClock();
@@ -169,8 +173,10 @@ struct Autoplay::Impl {
     }
 
     void setDrive(float gas, float brake, float handbrake, float steer) {
-        vehicle::holdDrive(engine, {std::clamp(gas, 0.0f, 1.0f), std::clamp(brake, 0.0f, 1.0f), std::clamp(handbrake, 0.0f, 1.0f),
-                                 std::clamp(steer, -1.0f, 1.0f)});
+        const vehicle::DriveInput d{std::clamp(gas, 0.0f, 1.0f), std::clamp(brake, 0.0f, 1.0f),
+                                std::clamp(handbrake, 0.0f, 1.0f), std::clamp(steer, -1.0f, 1.0f)};
+        if (!keys) vehicle::holdDrive(engine, d);
+        else if (controller) keys->want(d, controller->driveInput().steer, now());
     }
 
     // [SECTION] Finding the level
@@ -402,7 +408,8 @@ struct Autoplay::Impl {
     }
 };
 
-Autoplay::Autoplay(eng::Engine& engine, std::ostream& progress) : impl_(std::make_unique<Impl>(engine, progress)) {}
+Autoplay::Autoplay(eng::Engine& engine, std::ostream& progress, AutoplayDriver driver)
+    : impl_(std::make_unique<Impl>(engine, progress, driver)) {}
 
 Autoplay::~Autoplay() = default;
 

@@ -26,6 +26,11 @@ enum class AutoplayResult {
     Stranded,  // the driver could not finish: no route, stuck, parked outside the box, out of time
 };
 
+// How the driver works the controls: the drive input's analog values, or
+// the driving keys, pressed and let go a person's reaction time after it
+// sees what the car does.
+enum class AutoplayDriver { Analog, Keys };
+
 struct AutoplayOutcome {
     AutoplayResult result = AutoplayResult::Running;
     int level = 0;
@@ -43,7 +48,8 @@ class Autoplay {
 public:
     static constexpr double kTimeLimitSeconds = 300;  // game time before the driver gives up
 
-    Autoplay(eng::Engine& engine, std::ostream& progress);  // progress lines go to progress
+    // Progress lines go to progress.
+    Autoplay(eng::Engine& engine, std::ostream& progress, AutoplayDriver driver = AutoplayDriver::Analog);
     ~Autoplay();
     Autoplay(const Autoplay&) = delete;
     Autoplay& operator=(const Autoplay&) = delete;

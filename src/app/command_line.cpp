@@ -21,86 +21,118 @@ bool parseSize(const std::string& text, int& width, int& height) {
            width > 0 && height > 0 && width <= 16384 && height <= 16384;
 }
 
+// The options that take a value, as "--fps 30" or "--fps=30".
+bool takesValue(const std::string& name) {
+    static const char* const kValueOptions[] = {"--script", "--data-dir", "--asset-dir", "--fps", "--frames", "--scene",
+                                                "--size", "--screenshot", "--level", "--vehicle", "--quality",
+                                                "--autoplay", "--remote-config", "--driver"};
+    for (const char* option : kValueOptions)
+        if (name == option) return true;
+    return false;
+}
+
+// One option's name and value from args[i] (and args[i + 1] for a value not
+// written with "="); i moves past what was read. An error says what is wrong.
+std::optional<std::string> readOption(const std::vector<std::string>& args, std::size_t& i, std::string& name,
+                                      std::string& value) {
+    name = args[i];
+    std::optional<std::string> inlineValue;  // --fps=30
+    if (name.starts_with("--")) {
+        if (const auto eq = name.find('='); eq != std::string::npos) {
+            inlineValue = name.substr(eq + 1);
+            name.resize(eq);
+        }
+    }
+    value.clear();
+    if (!takesValue(name)) {
+        if (inlineValue) return name + " takes no value";
+        return std::nullopt;
+    }
+    if (inlineValue) value = *inlineValue;
+    else if (i + 1 < args.size()) value = args[++i];
+    if (value.empty()) return name + " needs a value";
+    return std::nullopt;
+}
+
+// The options without a value; false when name is none of them.
+bool applyFlag(CommandLine& o, const std::string& name) {
+    if (name == "--help" || name == "-h") o.help = true;
+    else if (name == "--headless") o.headless = true;
+    else if (name == "--fresh-data") o.freshData = true;
+    else if (name == "--no-vsync") o.vsync = false;
+    else if (name == "--fullscreen") o.fullscreen = true;
+    else return false;
+    return true;
+}
+
+// The numbered options: "--level", "--autoplay", "--vehicle", "--quality".
+std::optional<std::string> applyNumber(CommandLine& o, const std::string& name, const std::string& value) {
+    const int low = name == "--quality" ? 0 : 1;
+    const int high = name == "--level" || name == "--autoplay" ? 24 : 5;
+    int n = 0;
+    if (!parseInt(value, n) || n < low || n > high)
+        return name + " takes a whole number from " + std::to_string(low) + " to " + std::to_string(high) + ", not '" +
+               value + "'";
+    if (name == "--autoplay") o.autoplay = true;
+    (name == "--level" || name == "--autoplay" ? o.level : name == "--vehicle" ? o.vehicle : o.quality) = n;
+    return std::nullopt;
+}
+
+// The options with a value; an error for a bad value or an unknown name.
+std::optional<std::string> applyValue(CommandLine& o, const std::string& name, const std::string& value) {
+    if (name == "--script") o.script = value;
+    else if (name == "--data-dir") o.dataDir = value;
+    else if (name == "--asset-dir") o.assetDir = value;
+    else if (name == "--screenshot") o.screenshot = value;
+    else if (name == "--scene") o.scene = value;
+    else if (name == "--driver") {
+        if (value != "keys" && value != "analog") return "--driver takes keys or analog, not '" + value + "'";
+        o.keyDriver = value == "keys";
+    } else if (name == "--remote-config") {
+        if (!eng::sdk::splitHttpAddress(value)) return "--remote-config takes an http or https address, not '" + value + "'";
+        o.remoteConfig = value;
+    } else if (name == "--fps") {
+        if (!parseInt(value, o.fps) || o.fps < 1 || o.fps > 1000)
+            return "--fps takes a whole number from 1 to 1000, not '" + value + "'";
+    } else if (name == "--frames") {
+        int n = 0;
+        if (!parseInt(value, n) || n < 0) return "--frames takes a whole number of 0 or more, not '" + value + "'";
+        o.frames = n;
+    } else if (name == "--level" || name == "--autoplay" || name == "--vehicle" || name == "--quality") {
+        return applyNumber(o, name, value);
+    } else if (name == "--size") {
+        if (!parseSize(value, o.width, o.height)) return "--size takes WIDTHxHEIGHT in pixels, such as 1280x720, not '" + value + "'";
+    } else if (name.starts_with("-")) {
+        return "unknown option '" + name + "'";
+    } else {
+        return "unexpected argument '" + name + "'";
+    }
+    return std::nullopt;
+}
+
+// The options that do not go together.
+std::optional<std::string> checkCombinations(const CommandLine& o) {
+    if (o.script && o.frames) return "--frames does not go with --script: the script decides how many frames run";
+    if (o.script && o.autoplay) return "--autoplay does not go with --script: a script runs the driver with its autoplay command";
+    if (o.vehicle && !o.level) return "--vehicle needs --level or --autoplay";
+    if (o.keyDriver && !o.autoplay) return "--driver needs --autoplay";
+    return std::nullopt;
+}
+
 }  // namespace
 
 CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     CommandLineResult result;
-    CommandLine& o = result.options;
-    auto fail = [&result](std::string message) {
-        result.error = std::move(message);
-        return result;
-    };
-
+    std::string name, value;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::optional<std::string> inlineValue;  // --fps=30
-        if (name.starts_with("--")) {
-            if (const auto eq = name.find('='); eq != std::string::npos) {
-                inlineValue = name.substr(eq + 1);
-                name.resize(eq);
-            }
-        }
-        const bool takesValue = name == "--script" || name == "--data-dir" || name == "--asset-dir" ||
-                                name == "--fps" || name == "--frames" || name == "--scene" ||
-                                name == "--size" || name == "--screenshot" || name == "--level" ||
-                                name == "--vehicle" || name == "--quality" || name == "--autoplay" ||
-                                name == "--remote-config";
-        std::string value;
-        if (takesValue) {
-            if (inlineValue) {
-                value = *inlineValue;
-            } else if (i + 1 < args.size()) {
-                value = args[++i];
-            } else {
-                return fail(name + " needs a value");
-            }
-            if (value.empty()) return fail(name + " needs a value");
-        } else if (inlineValue) {
-            return fail(name + " takes no value");
-        }
-
-        if (name == "--help" || name == "-h") o.help = true;
-        else if (name == "--headless") o.headless = true;
-        else if (name == "--fresh-data") o.freshData = true;
-        else if (name == "--no-vsync") o.vsync = false;
-        else if (name == "--fullscreen") o.fullscreen = true;
-        else if (name == "--script") o.script = value;
-        else if (name == "--data-dir") o.dataDir = value;
-        else if (name == "--asset-dir") o.assetDir = value;
-        else if (name == "--screenshot") o.screenshot = value;
-        else if (name == "--scene") o.scene = value;
-        else if (name == "--remote-config") {
-            if (!eng::sdk::splitHttpAddress(value)) return fail("--remote-config takes an http or https address, not '" + value + "'");
-            o.remoteConfig = value;
-        }
-        else if (name == "--fps") {
-            if (!parseInt(value, o.fps) || o.fps < 1 || o.fps > 1000)
-                return fail("--fps takes a whole number from 1 to 1000, not '" + value + "'");
-        } else if (name == "--frames") {
-            int n = 0;
-            if (!parseInt(value, n) || n < 0) return fail("--frames takes a whole number of 0 or more, not '" + value + "'");
-            o.frames = n;
-        } else if (name == "--level" || name == "--autoplay" || name == "--vehicle" || name == "--quality") {
-            const int low = name == "--quality" ? 0 : 1;
-            const int high = name == "--level" || name == "--autoplay" ? 24 : 5;
-            int n = 0;
-            if (!parseInt(value, n) || n < low || n > high)
-                return fail(name + " takes a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
-                            ", not '" + value + "'");
-            if (name == "--autoplay") o.autoplay = true;
-            (name == "--level" || name == "--autoplay" ? o.level : name == "--vehicle" ? o.vehicle : o.quality) = n;
-        } else if (name == "--size") {
-            if (!parseSize(value, o.width, o.height)) return fail("--size takes WIDTHxHEIGHT in pixels, such as 1280x720, not '" + value + "'");
-        } else if (name.starts_with("-")) {
-            return fail("unknown option '" + name + "'");
-        } else {
-            return fail("unexpected argument '" + name + "'");
+        std::optional<std::string> error = readOption(args, i, name, value);
+        if (!error && !applyFlag(result.options, name)) error = applyValue(result.options, name, value);
+        if (error) {
+            result.error = std::move(*error);
+            return result;
         }
     }
-
-    if (o.script && o.frames) return fail("--frames does not go with --script: the script decides how many frames run");
-    if (o.script && o.autoplay) return fail("--autoplay does not go with --script: a script runs the driver with its autoplay command");
-    if (o.vehicle && !o.level) return fail("--vehicle needs --level or --autoplay");
+    if (auto error = checkCombinations(result.options)) result.error = std::move(*error);
     return result;
 }
 
@@ -123,6 +155,8 @@ std::string usage() {
         "  --level N           play level N (1-24): stores \"level\" and starts the gameplay scene\n"
         "  --autoplay N        play level N (1-24) with the autoplay driver, print the\n"
         "                      outcome and exit with 0 when the level is won, 1 otherwise\n"
+        "  --driver keys       with --autoplay: drive with key presses only, a person's\n"
+        "                      reaction late (default: analog, the pedals part way)\n"
         "  --vehicle N         with --level or --autoplay: the vehicle, 1-5\n"
         "                      (default: the stored one, else 1)\n"
         "  --quality N         graphics quality, 0 (Very Low) to 5 (Ultra)\n"

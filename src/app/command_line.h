@@ -22,6 +22,7 @@ struct CommandLine {
     std::optional<int> level;                            // --level N: store "level" and start the gameplay scene
     bool autoplay = false;                               // --autoplay N: as --level N, driven by the autoplay driver
     std::optional<int> vehicle;                          // --vehicle N: store "VehicleType" (with --level)
+    bool keyDriver = false;                              // --driver keys: the autoplay drives with key presses only
     std::optional<int> quality;                          // --quality N: graphics quality level 0..5
     int width = 1280;                                    // --size WxH: window (or headless screen) size
     int height = 720;

@@ -132,7 +132,7 @@ int runHeadless(const CommandLine& o, eng::Engine& engine, int scene, std::ostre
 
 // The autoplay driver plays the level; the exit code says whether it won.
 int runAutoplay(const CommandLine& o, eng::Engine& engine, bool windowed, int scene, std::ostream& out) {
-    Autoplay driver(engine, out);
+    Autoplay driver(engine, out, o.keyDriver ? AutoplayDriver::Keys : AutoplayDriver::Analog);
     if (windowed) {
         bool loaded = false;
         const int rc = eng::sdl::runWindowed(engine, windowOptions(o), [&](eng::Engine& e) {

@@ -28,19 +28,26 @@ eng::Rect CaptionScript::boxAt(eng::Vec2 screenPoint, float screenWidth, float s
             0.007f * screenWidth};
 }
 
-void CaptionScript::onGUI() {
-    if (!CanvasController::GamePlayEnabled || !MainCamera) return;
+bool CaptionScript::textBoxNow(eng::Rect& text) const {
+    if (!CanvasController::GamePlayEnabled || !MainCamera || !gameObject().activeInHierarchy()) return false;
     const eng::Renderer* renderer = gameObject().getComponent<eng::Renderer>();
-    if (!renderer || !renderer->isVisible()) return;
+    if (!renderer || !renderer->isVisible()) return false;
     const float width = static_cast<float>(engine().screenWidth());
     const float height = static_cast<float>(engine().screenHeight());
-    screenPositionV3 = MainCamera->worldToScreenPoint(transform().position());
-    screenPositionV2 = {screenPositionV3.x, screenPositionV3.y};
-    const eng::Rect box = boxAt(screenPositionV2, width, height);
+    const eng::Vec3 point = MainCamera->worldToScreenPoint(transform().position());
+    text = FirstTimeHint::textBox(boxAt({point.x, point.y}, width, height), static_cast<int>(Name.size()), Label.fontSize);
     // A caption whose text would cross the display (the clock, a button,
     // the minimap) waits until the camera has moved it clear.
-    const eng::Rect text = FirstTimeHint::textBox(box, static_cast<int>(Name.size()), Label.fontSize);
-    if (eng::overlapsVisibleWidget(engine(), eng::toTopLeft(text, engine().screenHeight()))) return;
+    return !eng::overlapsVisibleWidget(engine(), eng::toTopLeft(text, engine().screenHeight()));
+}
+
+void CaptionScript::onGUI() {
+    eng::Rect text;
+    if (!textBoxNow(text)) return;
+    screenPositionV3 = MainCamera->worldToScreenPoint(transform().position());
+    screenPositionV2 = {screenPositionV3.x, screenPositionV3.y};
+    const eng::Rect box = boxAt(screenPositionV2, static_cast<float>(engine().screenWidth()),
+                                static_cast<float>(engine().screenHeight()));
     engine().overlay().label(box, Name, Label);
 }
 

@@ -33,6 +33,10 @@ public:
     // object's screen point (bottom-left origin pixels).
     static eng::Rect boxAt(eng::Vec2 screenPoint, float screenWidth, float screenHeight);
 
+    // The box its text takes on the screen this frame (top-left origin
+    // pixels); false when it is not drawn (out of view, over the display).
+    bool textBoxNow(eng::Rect& text) const;
+
     void start() override;  // the font, the camera, the style
     void onGUI() override;  // the caption, while it shows
 };

@@ -1,15 +1,22 @@
 #include "vehicle/chase_camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "keys/store_keys.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/store/progress_store.h"
 #include "platform/core/scene_object.h"
 #include "vehicle/shared_controls.h"
 
 namespace vehicle {
+
+namespace {
+constexpr float kJoltSeconds = 0.25f;
+}  // namespace
 
 float headingOf(const eng::SceneObject& object) {
     const eng::Vec3 f = object.transform().forward();
@@ -37,10 +44,44 @@ void ChaseCamera::lateUpdate() {
     const float y = transform().position().y + (wantedY - transform().position().y) * std::min(1.0f, heightDamping * dt);
 
     const eng::Vec3 back = eng::angleAxis(heading, eng::kUp) * eng::kForward * distance;
-    eng::Vec3 position = focus - back;
-    position.y = y;
-    transform().setPosition(position);
-    transform().lookAt(focus + eng::Vec3(0, lookAtHeight, 0));
+    eng::Vec3 wanted = focus - back;
+    wanted.y = y;
+    const eng::Vec3 look = focus + eng::Vec3(0, lookAtHeight, 0);
+    const eng::Vec3 offset = wanted - look;
+    const float full = glm::length(offset);
+    if (full < 1e-4f) {
+        transform().setPosition(wanted);
+        return;
+    }
+    const eng::Vec3 direction = offset / full;
+    const float free = freeReach(look, direction, full);
+    if (reach_ < 0) reach_ = full;
+    reach_ += (full - reach_) * std::min(1.0f, easeOutRate * dt);  // out again, gently
+    reach_ = std::min(reach_, free);                               // but never past what stands in the way
+    eng::Vec3 knock{0, 0, 0};
+    if (joltLeft_ > 0) {
+        // A few quick swings that die away: felt, never confusing.
+        joltLeft_ = std::max(0.0f, joltLeft_ - dt);
+        const float left = joltLeft_ / kJoltSeconds;
+        const float phase = (kJoltSeconds - joltLeft_) * 55.0f;
+        knock = eng::Vec3(std::sin(phase) * 0.6f, std::cos(phase * 1.3f), 0) * (joltSize_ * left);
+        knock = transform().rotation() * knock;
+    }
+    transform().setPosition(look + direction * reach_ + knock);
+    transform().lookAt(look);
+}
+
+void ChaseCamera::jolt(float metres) {
+    joltSize_ = std::max(joltLeft_ > 0 ? joltSize_ : 0.0f, std::max(0.0f, metres));
+    joltLeft_ = kJoltSeconds;
+}
+
+float ChaseCamera::freeReach(eng::Vec3 from, eng::Vec3 direction, float wanted) const {
+    eng::QueryFilter filter;
+    filter.ignoreBody = target->getComponent<eng::Rigidbody>();
+    const auto hit = engine().physics().sphereCast(from, clearance, direction, wanted, filter);
+    if (!hit) return wanted;
+    return std::clamp(hit->distance, std::min(closestDistance, wanted), wanted);
 }
 
 }  // namespace vehicle
@@ -54,4 +95,7 @@ EXPORT_COMPONENT(ChaseCamera, [](eng::TypeBuilder<ChaseCamera>& t) {
     t.field("rotationDamping", &ChaseCamera::rotationDamping);
     t.field("heightDamping", &ChaseCamera::heightDamping);
     t.field("minTurnSpeed", &ChaseCamera::minTurnSpeed);
+    t.field("clearance", &ChaseCamera::clearance);
+    t.field("closestDistance", &ChaseCamera::closestDistance);
+    t.field("easeOutRate", &ChaseCamera::easeOutRate);
 });

@@ -13,6 +13,7 @@
 #include "platform/device/input.h"
 #include "vehicle/control_rules.h"
 #include "vehicle/drive_input.h"
+#include "vehicle/key_driving.h"
 
 namespace vehicle {
 
@@ -29,9 +30,12 @@ struct DriverSources {
     float buttonSteer = 0;                  // the dashboard's arrow buttons, -1..1
     float wheelSteer = 0;                   // the dashboard's wheel widget, -1..1
     float tiltSteer = 0;                    // the device's sideways tilt, -1..1
+    KeyAndPadDriving keys;                  // the bindings split into keys and analog pad controls, for KeyDriving
 };
 
-// Reads every source; a null held drive or dashboard contributes nothing.
+// Reads every source; a null held drive or dashboard contributes nothing. The bound
+// values are the bindings as they stand; KeyDriving::shape replaces them
+// with ramped ones before the fold.
 DriverSources gatherDriverSources(const eng::Input& input, const DriveInput* held, const Dashboard* dashboard);
 
 // The folding step: pedals 0..1, steer -1..1.

@@ -30,6 +30,7 @@ namespace {
 constexpr const char* kStartUpRoutine = "StartUp";
 constexpr float kKmhPerMs = 3.6f;
 constexpr float kPedalDown = 0.05f;
+constexpr float kHoldBelowKmh = 2;  // with neither pedal down the brakes hold the car below this
 
 float unit(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
@@ -158,10 +159,11 @@ void VehicleController::step(float dt) {
     }
 
     if (controllable) {
-        readControls();
+        readControls(dt);
     } else {
         // Nobody at the wheel: the parking brake holds the car.
         drive_ = {};
+        keys_.reset();
         inputs_.throttle = 0;
         inputs_.handbrake = 1;
         if (!underShowroomBrakeRule(engine().activeSceneName())) inputs_.brake = 0;
@@ -171,8 +173,11 @@ void VehicleController::step(float dt) {
     if (controllable) publishSpeed();
 }
 
-void VehicleController::readControls() {
-    drive_ = foldDriverControls(gatherDriverSources(engine().input(), heldDrive(engine()), activeDashboard_), steeringSwitches());
+void VehicleController::readControls(float dt) {
+    DriverSources sources = gatherDriverSources(engine().input(), heldDrive(engine()), activeDashboard_);
+    if (sources.held) keys_.reset();
+    else keys_.shape(sources.keys, speedKmh_, tuning_.steering, dt, sources);
+    drive_ = foldDriverControls(sources, steeringSwitches());
     const std::string& scene = engine().activeSceneName();
     inputs_ = applyGearType(controls::gearType, scene, {drive_.gas, drive_.brake, drive_.handbrake});
     if (underShowroomBrakeRule(scene)) {
@@ -213,16 +218,24 @@ void VehicleController::drive(float dt) {
     const DrivenWheels driven = tuning_.drivenWheels;
     const int drivenCount = driven == DrivenWheels::All ? 4 : 2;
     const BrakeTuning& b = tuning_.brakes;
+    // Off both pedals the car slows as a real one in gear does, only more
+    // firmly, so a player who lets go stops within a few car lengths; and
+    // below a walking pace it holds still, so the car never creeps away.
+    const bool coasting = driveIn < kPedalDown && brakeIn < kPedalDown;
+    const bool holding = coasting && speed < kHoldBelowKmh;
+    const float mass = chassis_->getInvMass() > 0 ? 1.0f / chassis_->getInvMass() : 0.0f;
     for (int i = 0; i < kWheelCount; ++i) {
         const bool front = i == kFrontLeft || i == kFrontRight;
         const bool isDriven = driven == DrivenWheels::All || (driven == DrivenWheels::Front) == front;
-        float brakeForce = brakeIn * b.brakeTorque * 2.0f * (front ? b.frontBias : 1.0f - b.frontBias) / radius;
+        const float fullBrake = b.brakeTorque * 2.0f * (front ? b.frontBias : 1.0f - b.frontBias) / radius;
+        float brakeForce = (holding ? 1.0f : brakeIn) * fullBrake;
         if (!front) brakeForce += inputs_.handbrake * b.handbrakeTorque / radius;
         brakeForce += b.rollingResistance * car.wheelLoad(i);
+        if (coasting) brakeForce += b.coastDeceleration * mass / kWheelCount;
         float engineForce = isDriven ? driveForce / static_cast<float>(drivenCount) : 0.0f;
         if (isDriven && driveIn < kPedalDown) brakeForce += engineBrakeForce / static_cast<float>(drivenCount);
         // Bullet ignores the brake of a wheel that is pushed: braking wins.
-        if (brakeIn > kPedalDown || (!front && inputs_.handbrake > 0.5f)) engineForce = 0;
+        if (coasting || brakeIn > kPedalDown || (!front && inputs_.handbrake > 0.5f)) engineForce = 0;
         car.applyEngineForce(engineForce, i);
         car.setBrake(brakeForce * dt, i);  // Bullet takes the brake as the largest impulse per step
     }

@@ -26,6 +26,7 @@
 #include "vehicle/drive_input.h"
 #include "vehicle/engine_model.h"
 #include "vehicle/gearbox.h"
+#include "vehicle/key_driving.h"
 #include "vehicle/vehicle_tuning.h"
 
 class btRigidBody;
@@ -105,7 +106,7 @@ public:
 private:
     bool ensureVehicle();          // builds or re-attaches the raycast vehicle; false without a live body
     void detachVehicle();
-    void readControls();           // the player's controls through the game's rules
+    void readControls(float dt);   // the player's controls through the game's rules
     void drive(float dt);          // engine, gearbox, brakes and steering onto the wheels
     void publishSpeed();
     void placeWheels();
@@ -115,7 +116,8 @@ private:
     bool tuningRead_ = false;                 // tuningFile was read at load; awake does not read it again
     EngineModel engine_{tuning_.engine};
     Gearbox gearbox_{tuning_.gearbox};
-    DriveInput drive_;                   // the controls as folded this step
+    DriveInput drive_;                        // the controls as folded this step
+    KeyDriving keys_;                         // the keys' ramps, carried from step to step
     VehicleInputs inputs_;
     float steer_ = 0;
     float steerTarget_ = 0;

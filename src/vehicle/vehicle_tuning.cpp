@@ -121,6 +121,7 @@ VehicleTuning parse(const json& doc, const VehicleTuning& start) {
                         .number("frontBias", t.brakes.frontBias)
                         .number("handbrakeTorque", t.brakes.handbrakeTorque)
                         .number("rollingResistance", t.brakes.rollingResistance)
+                        .number("coastDeceleration", t.brakes.coastDeceleration)
                         .run();
                 })
         .custom("steering",
@@ -199,7 +200,7 @@ std::string checkVehicleTuning(const VehicleTuning& t) {
     if (!(g.shiftSeconds >= 0) || !(g.reverseEngageSpeed > 0) || !(g.reverseEngageSeconds >= 0))
         return "gearbox times and speeds must not be negative";
     const auto& b = t.brakes;
-    if (!(b.brakeTorque >= 0) || !(b.handbrakeTorque >= 0) || !(b.rollingResistance >= 0))
+    if (!(b.brakeTorque >= 0) || !(b.handbrakeTorque >= 0) || !(b.rollingResistance >= 0) || !(b.coastDeceleration >= 0))
         return "brake torques must not be negative";
     if (!(b.frontBias >= 0 && b.frontBias <= 1)) return "brakes.frontBias must lie in [0, 1]";
     const auto& s = t.steering;

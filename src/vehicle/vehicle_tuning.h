@@ -41,6 +41,7 @@ struct BrakeTuning {
     float frontBias = 0.6f;                    // share of the braking on the front axle
     float handbrakeTorque = 3000;              // N·m per rear wheel
     float rollingResistance = 0.012f;          // fraction of the wheel load that always resists rolling
+    float coastDeceleration = 1.4f;            // m/s² of engine braking and rolling with neither pedal down
 };
 
 struct SteeringTuning {

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 #include <unistd.h>
 
 #include "app/autoplay.h"
@@ -27,27 +29,38 @@ namespace fs = std::filesystem;
 
 const char* const kVehicleNames[] = {"Player_odi", "Player_Sports", "Player_Ferrari", "Player_Camaro", "Player_Capris"};
 
+// Plays a level with the autoplay driver as the command line does; the
+// exit code and the printed lines.
+std::pair<int, std::string> autoplay(int level, int vehicle, int fps, bool keys) {
+    const fs::path data = fs::temp_directory_path() / ("parking_autoplay_" + std::to_string(getpid()) + "_" +
+                                                       std::to_string(level) + "_" + std::to_string(vehicle) + "_" +
+                                                       std::to_string(fps) + (keys ? "_keys" : ""));
+    eng::resetProgramState();
+    std::vector<std::string> args{"--headless", "--autoplay", std::to_string(level), "--vehicle",
+                                  std::to_string(vehicle), "--fps", std::to_string(fps), "--data-dir",
+                                  data.string(), "--fresh-data"};
+    if (keys) args.insert(args.end(), {"--driver", "keys"});
+    const auto parsed = app::parseCommandLine(args);
+    EXPECT_EQ(parsed.error, "");
+    std::ostringstream out, err;
+    const int rc = app::runProgram(parsed.options, out, err);
+    fs::remove_all(data);
+    return {rc, out.str()};
+}
+
+std::string wonLine(int level, int vehicle) {
+    return "won level " + std::to_string(level) + " with " + kVehicleNames[vehicle - 1];
+}
+
 // Level, vehicle, frames per second.
 class AutoplayCourses : public ::testing::TestWithParam<std::tuple<int, int, int>> {};
 
 TEST_P(AutoplayCourses, WinsWithoutLosingAChance) {
     const auto [level, vehicle, fps] = GetParam();
-    const fs::path data = fs::temp_directory_path() / ("parking_autoplay_" + std::to_string(getpid()) + "_" +
-                                                       std::to_string(level) + "_" + std::to_string(vehicle) + "_" +
-                                                       std::to_string(fps));
-    eng::resetProgramState();
-    const auto parsed = app::parseCommandLine({"--headless", "--autoplay", std::to_string(level), "--vehicle",
-                                               std::to_string(vehicle), "--fps", std::to_string(fps), "--data-dir",
-                                               data.string(), "--fresh-data"});
-    ASSERT_EQ(parsed.error, "");
-    std::ostringstream out, err;
-    const int rc = app::runProgram(parsed.options, out, err);
-    fs::remove_all(data);
-
-    const std::string won = "won level " + std::to_string(level) + " with " + kVehicleNames[vehicle - 1];
-    EXPECT_EQ(rc, 0) << out.str();
-    EXPECT_NE(out.str().find(won), std::string::npos) << out.str();
-    EXPECT_NE(out.str().find("3 chances left, 90 coins earned, 90 in all"), std::string::npos) << out.str();
+    const auto [rc, out] = autoplay(level, vehicle, fps, false);
+    EXPECT_EQ(rc, 0) << out;
+    EXPECT_NE(out.find(wonLine(level, vehicle)), std::string::npos) << out;
+    EXPECT_NE(out.find("3 chances left, 90 coins earned, 90 in all"), std::string::npos) << out;
     // The route runs through every ring of the level, in order.
     EXPECT_GT(GamePlayController::RequiredTargets, 0);
     EXPECT_EQ(GamePlayController::TargetsReached, GamePlayController::RequiredTargets);
@@ -60,6 +73,24 @@ INSTANTIATE_TEST_SUITE_P(DesignedLevels, AutoplayCourses,
                              return "Level" + std::to_string(std::get<0>(test.param)) + "Vehicle" +
                                     std::to_string(std::get<1>(test.param)) + "Fps" +
                                     std::to_string(std::get<2>(test.param));
+                         });
+
+// Level, vehicle: the first levels driven from the keyboard alone, on and
+// off, a person's reaction late, as a new player drives them.
+class KeyboardCourses : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(KeyboardCourses, WinWithTwoChancesLeftAtLeast) {
+    const auto [level, vehicle] = GetParam();
+    const auto [rc, out] = autoplay(level, vehicle, 60, true);
+    EXPECT_EQ(rc, 0) << out;
+    EXPECT_NE(out.find(wonLine(level, vehicle)), std::string::npos) << out;
+    EXPECT_GE(GamePlayController::Chances, 2) << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstLevels, KeyboardCourses, ::testing::Combine(::testing::Range(1, 7), ::testing::Range(1, 6)),
+                         [](const auto& test) {
+                             return "Level" + std::to_string(std::get<0>(test.param)) + "Vehicle" +
+                                    std::to_string(std::get<1>(test.param));
                          });
 
 class AutoplayScript : public ::testing::Test {

@@ -55,6 +55,9 @@ TEST(CommandLine, EveryOptionReachesItsField) {
     EXPECT_TRUE(autoplay.options.autoplay);
     EXPECT_EQ(*autoplay.options.level, 3);  // it plays the level as --level would start it
     EXPECT_EQ(*autoplay.options.vehicle, 2);
+    EXPECT_FALSE(autoplay.options.keyDriver);
+    EXPECT_TRUE(parse({"--autoplay", "1", "--driver", "keys"}).options.keyDriver);
+    EXPECT_FALSE(parse({"--autoplay", "1", "--driver=analog"}).options.keyDriver);
 }
 
 TEST(CommandLine, BadOptionsSayWhatIsWrong) {
@@ -81,6 +84,8 @@ TEST(CommandLine, BadOptionsSayWhatIsWrong) {
         {{"--script", "a.script", "--autoplay", "1"},
          "--autoplay does not go with --script: a script runs the driver with its autoplay command"},
         {{"--vehicle", "2"}, "--vehicle needs --level or --autoplay"},
+        {{"--autoplay", "1", "--driver", "feet"}, "--driver takes keys or analog, not 'feet'"},
+        {{"--level", "1", "--driver", "keys"}, "--driver needs --autoplay"},
         {{"--remote-config", "file:///etc/passwd"}, "--remote-config takes an http or https address, not 'file:///etc/passwd'"},
     };
     for (const Case& c : cases) {
@@ -92,7 +97,7 @@ TEST(CommandLine, BadOptionsSayWhatIsWrong) {
 TEST(CommandLine, TheUsageListsEveryOption) {
     const std::string text = app::usage();
     for (const char* option : {"--headless", "--script", "--data-dir", "--fresh-data", "--asset-dir", "--fps",
-                               "--frames", "--scene", "--size", "--no-vsync", "--fullscreen", "--screenshot", "--level", "--autoplay", "--vehicle", "--quality", "--remote-config", "--help"})
+                               "--frames", "--scene", "--size", "--no-vsync", "--fullscreen", "--screenshot", "--level", "--autoplay", "--vehicle", "--quality", "--remote-config", "--driver", "--help"})
         EXPECT_NE(text.find(option), std::string::npos) << option;
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -186,6 +187,61 @@ TEST_F(VehicleTest, WheelRaysFindTheSurfaceExactlyOnAnyGroundAndIgnoreTriggers) 
     }
 }
 
+// What a new player on the keyboard gets from every car on flat ground:
+// gentle pick-up, a car that slows by itself when let go and stands still
+// at rest, and a slow reverse. Printed as a table for the driving notes.
+TEST_F(VehicleTest, EveryCarDrivenByKeysPicksUpGentlySlowsWhenLetGoAndReversesSlowly) {
+    struct Feel {
+        const char* type;
+        float after2s, afterRelease, coastSeconds, reverse4s;
+    };
+    std::vector<Feel> table;
+    for (const char* type : {"compact", "sports", "supercar", "muscle", "classic_coupe"}) {
+        SCOPED_TRACE(type);
+        engine = makeEngine({});
+        eng::resetProgramState();
+        load(sceneWith(type), "Car");
+        settle();
+        Feel f{type, 0, 0, 0, 0};
+        eng::Input& input = engine->input();
+        input.keyDown("w");
+        run(2.0f);
+        f.after2s = vc->speedKmh();
+        input.keyUp("w");
+        run(6.0f);
+        f.afterRelease = vc->speedKmh();
+
+        // From 30 km/h to a stop, off both pedals.
+        input.keyDown("w");
+        runUntil([&] { return vc->speedKmh() >= 30; }, 10);
+        input.keyUp("w");
+        f.coastSeconds = runUntil([&] { return vc->speedKmh() < 0.1f; }, 15);
+        // Standing, nothing pressed: the car holds still.
+        const eng::Vec3 rest = position();
+        run(3.0f);
+        EXPECT_LT(glm::length(position() - rest), 0.02f);
+
+        input.keyDown("s");
+        run(4.0f);
+        f.reverse4s = -vc->speedKmh();
+        input.keyUp("s");
+        EXPECT_TRUE(vc->reversing());
+        EXPECT_LE(f.reverse4s, 12.5f);
+        EXPECT_GT(f.reverse4s, 6);
+        EXPECT_LE(f.after2s, 31);
+        EXPECT_GT(f.after2s, 15);
+        EXPECT_LE(f.afterRelease, 3);
+        EXPECT_GE(f.coastSeconds, 3.5f);
+        EXPECT_LE(f.coastSeconds, 6.0f);
+        table.push_back(f);
+    }
+    ASSERT_EQ(table.size(), 5u);
+    EXPECT_LE(table[0].after2s, 25);  // the compact, the car a new player starts in
+    std::printf("car            W 2 s   6 s later  30->0 s  S 4 s\n");
+    for (const Feel& f : table)
+        std::printf("%-13s  %5.1f  %9.1f  %7.2f  %5.1f\n", f.type, f.after2s, f.afterRelease, f.coastSeconds, f.reverse4s);
+}
+
 TEST_F(VehicleTest, BrakesStopTheCarAndHoldingTheBrakeAtStandstillReversesWithIt) {
     load(kFixtures + "drive.json");
     settle();
@@ -224,12 +280,14 @@ TEST_F(VehicleTest, SteeringTurnsTheCarRightForPositiveInputAndNarrowsWithSpeed)
     EXPECT_GT(rv->getSteeringValue(vehicle::kFrontRight), rv->getSteeringValue(vehicle::kFrontLeft));
     EXPECT_GT(rv->getSteeringValue(vehicle::kFrontLeft), 0);
 
+    // At the top of a parking course's speeds the limit has narrowed.
     vehicle::holdDrive(*engine, {1, 0, 0, 0});
-    runUntil([&] { return vc->speedKmh() >= 90; }, 20);
+    runUntil([&] { return vc->speedKmh() >= vc->tuning().maxSpeed - 8; }, 20);
     vehicle::holdDrive(*engine, {1, 0, 0, -1});
     run(0.5f);
     EXPECT_LT(vc->steerAngle(), 0);
-    EXPECT_LT(std::abs(vc->steerAngle()), lowSpeedAngle * 0.5f);
+    EXPECT_NEAR(std::abs(vc->steerAngle()), vc->tuning().steering.limitAt(vc->speedKmh()), 1.0f);
+    EXPECT_LT(std::abs(vc->steerAngle()), lowSpeedAngle * 0.8f);
     run(3.0f);
     const eng::Vec3 e = car->transform().eulerAngles();
     EXPECT_LT(std::abs(eng::deltaAngle(0, e.z)), 5);  // full lock at speed does not roll it over
@@ -710,7 +768,7 @@ TEST_F(VehicleTest, TheShowroomFlagSetsTheBrakeInTheTickAndTheOppositeInTheContr
     run(0.5f);
     EXPECT_FLOAT_EQ(atFixedStep.back(), 0);
     EXPECT_FLOAT_EQ(vc->brakeInput(), 0);
-    EXPECT_GT(runUntil([&] { return std::abs(vc->speedKmh()) < 0.2f; }, 4), 0);
+    EXPECT_GE(runUntil([&] { return std::abs(vc->speedKmh()) < 0.2f; }, 4), 0);
 
     // A vehicle that does not accept control keeps what the tick set: full brake outside the showroom view.
     controls::showroomSelectScreen = false;

@@ -1089,6 +1089,24 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     ColliderState* hit = nullptr;
 };
 
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    SweepCallback(const btVector3& from, const btVector3& to, const QueryFilter& f)
+        : ClosestConvexResultCallback(from, to), filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
+        return objectMayPass(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        ColliderState* s = colliderAt(r.m_hitCollisionObject, child);
+        if (!passes(s, filter)) return m_closestHitFraction;
+        hit = s;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+    }
+    QueryFilter filter;
+    ColliderState* hit = nullptr;
+};
+
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     OverlapCallback(const btCollisionObject* probe, const QueryFilter& f) : self(probe), filter(f) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -1123,6 +1141,33 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     const btVector3 to = toBt(origin + direction / length * maxDistance);
     RayCallback cb(from, to, filter);
     in_->world.rayTest(from, to, cb);
+    if (!cb.hasHit() || !cb.hit) return std::nullopt;
+    RaycastHit hit;
+    hit.point = fromBt(cb.m_hitPointWorld);
+    const btVector3 n = cb.m_hitNormalWorld;
+    hit.normal = n.length2() > 0 ? fromBt(n.normalized()) : Vec3(0, 1, 0);
+    hit.distance = cb.m_closestHitFraction * maxDistance;
+    hit.collider = cb.hit->component;
+    hit.rigidbody = cb.hit->owner ? cb.hit->owner->component : nullptr;
+    return hit;
+}
+
+std::optional<RaycastHit> PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                                   QueryFilter filter) {
+    const float length = glm::length(direction);
+    if (!finite(origin) || !finite(direction) || !(length > 1e-8f) || std::isnan(maxDistance) || !std::isfinite(radius)) {
+        engine_.log().warning("physics: ignored a sphereCast with a bad origin, direction or radius");
+        return std::nullopt;
+    }
+    if (!(maxDistance > 0) || !(radius > 0)) return std::nullopt;
+    maxDistance = std::min(maxDistance, kMaxRayLength);
+    in_->sync();
+    const btVector3 from = toBt(origin);
+    const btVector3 to = toBt(origin + direction / length * maxDistance);
+    btSphereShape sphere(radius);
+    SweepCallback cb(from, to, filter);
+    in_->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                               btTransform(btQuaternion::getIdentity(), to), cb);
     if (!cb.hasHit() || !cb.hit) return std::nullopt;
     RaycastHit hit;
     hit.point = fromBt(cb.m_hitPointWorld);

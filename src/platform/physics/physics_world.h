@@ -60,6 +60,10 @@ public:
 
     // First hit along a ray; direction need not be unit length. No hit for a zero or non-finite ray.
     std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance, QueryFilter filter = {});
+    // First hit of a sphere moved along a ray from origin: distance is how far its centre got.
+    // No hit for a bad ray or a radius not above 0.
+    std::optional<RaycastHit> sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                         QueryFilter filter = {});
     // Colliders overlapping a box (centre, half extents, rotation), each once, in a stable order.
     std::vector<Collider*> overlapBox(Vec3 center, Vec3 halfExtents, Quat rotation = Quat(1, 0, 0, 0),
                                       QueryFilter filter = {});

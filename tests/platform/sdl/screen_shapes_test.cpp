@@ -26,8 +26,10 @@
 #include "platform/sdl/windowed_fixture.h"
 #include "platform/store/progress_store.h"
 #include "platform/ui/layout_check.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "play/canvas_controller.h"
+#include "play/first_time_hint.h"
 #include "play/game_play_controller.h"
 #include "vehicle/steering_wheel.h"
 #include "vehicle/touch_control.h"
@@ -192,3 +194,56 @@ TEST_F(Windowed, TheLevelDisplayHoldsWithoutOverlapsAtEveryScreenShape) {
         EXPECT_EQ(checked.size(), plan.size()) << "not every state was reached";
     }
 }
+
+// Level 1's hints in their own style: past the box, with the car facing on,
+// "Hold BRAKE to reverse" shows at least 16 px high, clear of every widget,
+// the car and the captions, at every screen shape.
+TEST_F(Windowed, LevelOnesHintsAreLargeAndClearAtEveryScreenShape) {
+    for (const Shape shape : kShapes) {
+        const std::string size = std::to_string(shape.width) + "x" + std::to_string(shape.height);
+        SCOPED_TRACE(size);
+        eng::resetProgramState();
+        eng::Engine engine;
+        engine.log().setConsole(false);
+        engine.store().setInt("level", 1);
+        engine.store().setInt("VehicleType", 1);
+        engine.rendering().setQualityLevel(0);
+        int frame = 0;
+        bool loaded = false, checked = false;
+        eng::sdl::WindowOptions options;
+        options.width = shape.width;
+        options.height = shape.height;
+        options.vsync = false;
+        options.frames = 120;
+        options.fixedDeltaTime = 1.0f / 60.0f;
+        options.openUrls = false;
+        const int rc = eng::sdl::runWindowed(engine, options, [&](eng::Engine& e) {
+            if (!loaded) return loaded = e.loadSceneNow(e.sceneIndex("GamePlayParkingGame"));
+            if (++frame == 20) {
+                eng::SceneObject* car = e.findWithTag("Player");
+                car->transform().setPositionAndRotation({48, 0.45f, 66}, eng::fromEuler({0, 90, 0}));
+            }
+            if (frame < 40) return true;
+            const auto* hint = e.findByPath("Levels/Level1/FirstTimeHints/BrakeHint")->getComponent<FirstTimeHint>();
+            EXPECT_TRUE(hint->showing);
+            EXPECT_GE(FirstTimeHint::fontSize(shape.width, shape.height), FirstTimeHint::kMinFontSize);
+            EXPECT_GE(hint->box.height, 16.0f);
+            EXPECT_GE(hint->box.x, 0.0f);
+            EXPECT_LE(hint->box.x + hint->box.width, static_cast<float>(shape.width));
+            const eng::Rect drawn = eng::toTopLeft(hint->box, shape.height);  // the layout's boxes are bottom-left
+            for (const eng::LayoutBox& b : everythingVisible(e)) {
+                const bool apart = drawn.x >= b.rect.x + b.rect.width || b.rect.x >= drawn.x + drawn.width ||
+                                   drawn.y >= b.rect.y + b.rect.height || b.rect.y >= drawn.y + drawn.height;
+                EXPECT_TRUE(apart) << "the hint covers " << b.name;
+            }
+            const eng::Vec3 car = eng::Camera::mainCamera(e)->worldToScreenPoint(e.findWithTag("Player")->transform().position());
+            EXPECT_FALSE(hint->box.contains({car.x, static_cast<float>(shape.height) - car.y})) << "the hint covers the car";
+            EXPECT_TRUE(eng::sdl::saveScreenshot(e, (shotDir() / ("hint_" + size + ".png")).string()));
+            checked = true;
+            return false;
+        });
+        EXPECT_EQ(rc, 0);
+        EXPECT_TRUE(checked);
+    }
+}
+

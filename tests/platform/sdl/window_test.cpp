@@ -27,7 +27,9 @@
 #include "platform/sdl/window_app.h"
 #include "platform/sdl/window_contents.h"
 #include "platform/sdl/windowed_fixture.h"
+#include "play/parking_marker.h"
 #include "vehicle/drive_input.h"
+#include "vehicle/shared_controls.h"
 
 namespace {
 
@@ -200,6 +202,61 @@ TEST_F(Windowed, GameplaySceneAtLevelOneIsARealPicture) {
     EXPECT_GT(difference(sky, parkButton), 60.0f) << "the park button does not show";
     EXPECT_GT(difference(road, parkButton), 60.0f) << "the park button does not show";
     EXPECT_GT(sky.z, sky.x) << "the sky is not blue";
+}
+
+// Backing towards level 1's box with R chosen, the camera looks back along
+// the car: the guidance arrow over the road reads bright, the rear wheels'
+// guide lines lie green on the road, and the box's marker shows.
+TEST_F(Windowed, TheReverseViewShowsABrightArrowGuideLinesAndTheBoxMarker) {
+    eng::Engine engine;
+    engine.log().setConsole(false);
+    engine.store().setInt("level", 1);
+    engine.store().setInt("VehicleType", 1);
+    engine.rendering().setQualityLevel(2);
+    const std::string shot = (shotDir() / "parking_window_reverse_view.png").string();
+    eng::sdl::WindowOptions options = screenshotRun("");
+    options.frames = 240;
+    bool loaded = false;
+    int frame = 0;
+    eng::Vec3 arrow{0}, marker{0};
+    std::vector<eng::Vec3> lines;
+    ASSERT_EQ(eng::sdl::runWindowed(engine, options, [&](eng::Engine& e) {
+                  if (!loaded) return loaded = e.loadSceneNow(e.sceneIndex("GamePlayParkingGame"));
+                  ++frame;
+                  eng::SceneObject* car = e.findWithTag("Player");
+                  if (frame == 30) {
+                      car->transform().setPositionAndRotation({52, 0.45f, 66}, eng::fromEuler({0, 90, 0}));
+                      vehicle::holdDrive(e, {0, 0.6f, 0, 0.6f});  // at a stop the brake selects reverse, then backs
+                      vehicle::controls::gearType = vehicle::controls::kGearReverse;  // R: the camera swings round
+                  }
+                  if (frame == 80) vehicle::holdDrive(e, {0, 0.3f, 0, 0.6f});
+                  if (frame < 140) return true;
+                  const eng::Camera& camera = *eng::Camera::mainCamera(e);
+                  arrow = camera.worldToScreenPoint(e.findByPath("Player_odi/IndicatorArrow/Plate/Head")->transform().position());
+                  for (const char* piece : {"GuidePiece5", "GuidePiece6", "GuidePiece13", "GuidePiece14"})
+                      lines.push_back(camera.worldToScreenPoint(e.findByPath(std::string("Player_odi/GuideLines/") + piece)->transform().position()));
+                  const eng::Rect m = e.findObjectOfType<ParkingMarker>()->markerBox;
+                  marker = {m.x + m.width * 0.5f, static_cast<float>(e.screenHeight()) - (m.y + m.height * 0.5f), 1};
+                  EXPECT_TRUE(eng::sdl::saveScreenshot(e, shot));
+                  return false;
+              }),
+              0);
+    Picture pic;
+    ASSERT_TRUE(pic.load(shot)) << shot;
+    const eng::Vec3 a = pic.at({arrow.x, arrow.y});
+    EXPECT_GT(arrow.z, 0);
+    EXPECT_GT(a.x + a.y + a.z, 420) << "the arrow is dark: " << a.x << " " << a.y << " " << a.z;
+    EXPECT_GT(a.y, a.x + 40) << "the arrow is not green";
+    int green = 0;
+    for (const eng::Vec3& p : lines) {
+        const eng::Vec3 c = pic.at({p.x, p.y});
+        if (c.y > 150 && c.y > c.x + 50) ++green;
+    }
+    EXPECT_GE(green, 2) << "the guide lines do not show";
+    const eng::Vec3 y = pic.at({marker.x - 6, marker.y + 6});  // left of the marker's letter
+    EXPECT_GT(y.x, 200);
+    EXPECT_GT(y.y, 150);
+    EXPECT_LT(y.z, 110) << "the box's marker does not show";
 }
 
 // The player's car at the start of level 1, seen from straight above with
