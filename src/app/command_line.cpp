@@ -44,7 +44,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
                                 name == "--fps" || name == "--frames" || name == "--scene" ||
                                 name == "--size" || name == "--screenshot" || name == "--level" ||
                                 name == "--vehicle" || name == "--quality" || name == "--autoplay" ||
-                                name == "--remote-config";
+                                name == "--remote-config" || name == "--fps-cap";
         std::string value;
         if (takesValue) {
             if (inlineValue) {
@@ -76,6 +76,11 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         else if (name == "--fps") {
             if (!parseInt(value, o.fps) || o.fps < 1 || o.fps > 1000)
                 return fail("--fps takes a whole number from 1 to 1000, not '" + value + "'");
+        } else if (name == "--fps-cap") {
+            int n = 0;
+            if (!parseInt(value, n) || n < 0 || n > 1000)
+                return fail("--fps-cap takes a whole number from 0 (uncapped) to 1000, not '" + value + "'");
+            o.fpsCap = n;
         } else if (name == "--frames") {
             int n = 0;
             if (!parseInt(value, n) || n < 0) return fail("--frames takes a whole number of 0 or more, not '" + value + "'");
@@ -128,6 +133,9 @@ std::string usage() {
         "  --quality N         graphics quality, 0 (Very Low) to 5 (Ultra)\n"
         "  --size WxH          window size, or the headless screen size (default 1280x720)\n"
         "  --no-vsync          windowed: do not wait for the display's refresh\n"
+        "  --fps-cap N         windowed: at most N frames a second where the display\n"
+        "                      does not pace them (default 60, or the settings' choice;\n"
+        "                      0 = uncapped; scripts run uncapped unless given)\n"
         "  --fullscreen        windowed: start in full screen (F11 switches)\n"
         "  --screenshot FILE   windowed: write a PNG of the last frame\n"
         "  --remote-config URL the remote settings document (a JSON object of strings)\n"

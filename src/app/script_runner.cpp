@@ -907,6 +907,12 @@ struct ScriptRunner::Impl {
             else services.setRaiseErrors(on);
             return;
         }
+        if (l.size() == 3 && l[1] == "cap") {
+            const double seconds = number(l[2], "the cap");
+            if (seconds < 0) throw ScriptError("the cap is 0 (off) or more seconds, not " + l[2]);
+            services.setCapSeconds(seconds);
+            return;
+        }
         static const std::map<std::string, eng::sdk::AdAction> kActions{{"finish", eng::sdk::AdAction::Finish},
                                                                          {"skip", eng::sdk::AdAction::Skip},
                                                                          {"fail", eng::sdk::AdAction::Fail},
@@ -1031,7 +1037,7 @@ const ScriptRunner::Impl::Command ScriptRunner::Impl::kCommands[] = {
     {"autoplay", &Impl::cmdAutoplay, "autoplay"},
     {"screenshot", &Impl::cmdScreenshot, "screenshot FILE"},
     {"screen", &Impl::cmdScreen, "screen WIDTH HEIGHT"},
-    {"ads", &Impl::cmdAds, "ads fill on|off | ads errors on|off | ads finish|skip|fail|close"},
+    {"ads", &Impl::cmdAds, "ads fill on|off | ads errors on|off | ads cap SECONDS | ads finish|skip|fail|close"},
     {"mark", &Impl::cmdMark, "mark NAME"},
 };
 

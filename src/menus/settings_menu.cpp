@@ -112,6 +112,15 @@ void SettingsMenu::SetQuality(int level) {
     show(s);
 }
 
+void SettingsMenu::SetFrameRateCap(int fps) {
+    if (fps < 0 || fps > GameSettings::kMaxFrameRateCap) return;
+    GameSettings s = GameSettings::load(engine().store());
+    s.frameRateCap = fps;
+    s.save(engine().store());
+    s.apply(engine());
+    show(s);
+}
+
 void SettingsMenu::OpenKeys() {
     if (keysScreen) keysScreen->setActive(true);
 }
@@ -155,6 +164,7 @@ EXPORT_COMPONENT(SettingsMenu, [](eng::TypeBuilder<SettingsMenu>& t) {
     t.operation("VolumeDown", &SettingsMenu::VolumeDown);
     t.operation("VolumeUp", &SettingsMenu::VolumeUp);
     t.operation("SetQuality", &SettingsMenu::SetQuality);
+    t.operation("SetFrameRateCap", &SettingsMenu::SetFrameRateCap);
     t.operation("OpenKeys", &SettingsMenu::OpenKeys);
     t.operation("Back", &SettingsMenu::Back);
 });

@@ -41,6 +41,7 @@ public:
     void VolumeDown(int which);  // 0 master, 1 effects, 2 engine
     void VolumeUp(int which);
     void SetQuality(int level);  // 0..5
+    void SetFrameRateCap(int fps);  // frames a second where the display does not pace them; 0 uncapped
     void OpenKeys();             // the key bindings screen, over the panel
     void Back();                 // closes the panel
     // True while a panel is open and in the frame one closed: the Back key

@@ -48,4 +48,9 @@ void OutsideServices::setRaiseErrors(bool on) {
     networkB_->setRaiseErrors(on);
 }
 
+void OutsideServices::setCapSeconds(double seconds) {
+    networkA_->setCapSeconds(seconds);
+    networkB_->setCapSeconds(seconds);
+}
+
 }  // namespace eng::sdk

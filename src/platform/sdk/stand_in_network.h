@@ -23,9 +23,13 @@ public:
     bool take();     // false when an ad already covers the screen
     void release();  // the ad left the screen: the next one may take the place
     bool taken() const { return taken_; }  // an ad covers the screen now
+    // The frequency cap: when the last interstitial or plain video of either network was shown.
+    void noteCappedShow(double at) { lastCappedShow_ = at; }
+    bool withinCap(double now, double capSeconds) const;  // a show now would come too soon after the last one
 
 private:
     std::atomic<bool> taken_{false};  // both networks' threads and the frame loop touch it
+    std::atomic<double> lastCappedShow_{-1e300};  // network clock; none shown yet
 };
 
 // How a full-screen ad ended.
@@ -40,6 +44,9 @@ public:
     void settle(double now) { thread_.settle(now); }      // the frame loop, at the start of a frame
     void setFill(bool on);                               // later loads fill, or fail with "No fill"
     bool fill() const;                                   // whether loads fill now
+    void setCapSeconds(double seconds);                  // the frequency cap from now on; 0 turns it off
+    // An interstitial or plain video asked for now would come within the cap: it answers not ready.
+    bool capped() const;
     void setRaiseErrors(bool on) { raiseErrors_ = on; }  // every call raises SdkError (the game's catch-all paths)
     bool act(AdAction action);                           // a player's or script's action on this network's full-screen ad; false when it shows none
     void addToScreen(AdScreen& screen) const;            // its visible banners and full-screen ad
