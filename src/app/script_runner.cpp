@@ -900,11 +900,12 @@ struct ScriptRunner::Impl {
 
     void cmdAds(const Line& l) {
         eng::sdk::OutsideServices& services = engine.outside();
-        if (l.size() == 3 && (l[1] == "fill" || l[1] == "errors")) {
+        if (l.size() == 3 && (l[1] == "fill" || l[1] == "errors" || l[1] == "autoclose")) {
             if (l[2] != "on" && l[2] != "off") throw UsageError();
             const bool on = l[2] == "on";
             if (l[1] == "fill") services.setFill(on);
-            else services.setRaiseErrors(on);
+            else if (l[1] == "errors") services.setRaiseErrors(on);
+            else services.setCloseAtOnce(on);
             return;
         }
         if (l.size() == 3 && l[1] == "cap") {
@@ -1037,7 +1038,7 @@ const ScriptRunner::Impl::Command ScriptRunner::Impl::kCommands[] = {
     {"autoplay", &Impl::cmdAutoplay, "autoplay"},
     {"screenshot", &Impl::cmdScreenshot, "screenshot FILE"},
     {"screen", &Impl::cmdScreen, "screen WIDTH HEIGHT"},
-    {"ads", &Impl::cmdAds, "ads fill on|off | ads errors on|off | ads cap SECONDS | ads finish|skip|fail|close"},
+    {"ads", &Impl::cmdAds, "ads fill on|off | ads errors on|off | ads autoclose on|off | ads cap SECONDS | ads finish|skip|fail|close"},
     {"mark", &Impl::cmdMark, "mark NAME"},
 };
 

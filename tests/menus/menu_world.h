@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/sdk/outside_services.h"
 #include "platform/core/program_start.h"
 #include "platform/core/scene_object.h"
 #include "platform/device/log.h"
@@ -26,6 +27,7 @@ struct MenuWorld {
 
     explicit MenuWorld(std::optional<std::filesystem::path> dataDir = std::nullopt) : engine(freshProgram(std::move(dataDir))) {
         engine.log().setConsole(false);
+        engine.outside().setCloseAtOnce(true);  // the game stands still under an ad: the player closes each at once
     }
 
     void frames(int n) {

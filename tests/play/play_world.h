@@ -11,6 +11,7 @@
 #include "scene_lookup.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
+#include "platform/sdk/outside_services.h"
 #include "platform/device/log.h"
 #include "platform/core/program_start.h"
 #include "platform/store/progress_store.h"
@@ -30,7 +31,10 @@ struct PlayWorld {
     eng::Engine engine{freshProgram()};
     float frameTime = 1.0f / 60.0f;
 
-    PlayWorld() { engine.log().setConsole(false); }
+    PlayWorld() {
+        engine.log().setConsole(false);
+        engine.outside().setCloseAtOnce(true);  // the game stands still under an ad: the player closes each at once
+    }
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) engine.runFrame(frameTime);

@@ -16,6 +16,7 @@
 #include "play/game_mode_selection.h"
 #include "platform/audio/silent_audio.h"
 #include "platform/core/engine.h"
+#include "platform/sdk/outside_services.h"
 #include "platform/core/program_start.h"
 #include "platform/core/scene_object.h"
 #include "platform/device/log.h"
@@ -45,6 +46,7 @@ struct RewardsWorld {
     explicit RewardsWorld(const char* assets = kFixtureAssets, std::optional<std::filesystem::path> dataDir = {})
         : engine(freshProgram(assets, std::move(dataDir))) {
         engine.log().setConsole(false);
+        engine.outside().setCloseAtOnce(true);  // the game stands still under an ad: the player closes each at once
     }
 
     void frames(int n) {

@@ -53,4 +53,9 @@ void OutsideServices::setCapSeconds(double seconds) {
     networkB_->setCapSeconds(seconds);
 }
 
+void OutsideServices::setCloseAtOnce(bool on) {
+    networkA_->setCloseAtOnce(on);
+    networkB_->setCloseAtOnce(on);
+}
+
 }  // namespace eng::sdk

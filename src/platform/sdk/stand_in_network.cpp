@@ -66,39 +66,45 @@ bool StandInNetwork::present(FullScreenAd ad, std::function<void(AdEnd, bool)> e
         }
         if (reachedEnd) reachedEnd();
     });
+    // A player who closes every ad at once taps close as soon as it shows.
+    if (closeAtOnce_) thread_.at(ad.shownAt, [this, show] { end(show, AdAction::Close); });
     return true;
 }
 
 bool StandInNetwork::act(AdAction action) {
+    std::uint64_t show = 0;
     {
         std::lock_guard lock(mutex_);
         if (!showing_) return false;
+        show = shows_;
     }
     // The network answers the tap on its own thread, in the next frame's settle.
-    thread_.at(now(), [this, action] {
-        std::function<void(AdEnd, bool)> ended;
-        bool watched = false;
-        FullScreenKind kind;
-        {
-            std::lock_guard lock(mutex_);
-            if (!showing_) return;
-            watched = showing_->watched;
-            kind = showing_->kind;
-            showing_.reset();
-            ended = std::move(ended_);
-        }
-        place_.release();
-        const bool rewarded = kind == FullScreenKind::RewardedVideo;
-        AdEnd end = AdEnd::Closed;
-        switch (action) {
-            case AdAction::Finish: end = AdEnd::Finished; break;
-            case AdAction::Skip: end = AdEnd::Skipped; break;
-            case AdAction::Fail: end = AdEnd::Failed; break;
-            case AdAction::Close: end = !rewarded ? AdEnd::Closed : watched ? AdEnd::Finished : AdEnd::Skipped; break;
-        }
-        if (ended) ended(end, watched);
-    });
+    thread_.at(now(), [this, show, action] { end(show, action); });
     return true;
+}
+
+void StandInNetwork::end(std::uint64_t show, AdAction action) {
+    std::function<void(AdEnd, bool)> ended;
+    bool watched = false;
+    FullScreenKind kind;
+    {
+        std::lock_guard lock(mutex_);
+        if (!showing_ || shows_ != show) return;
+        watched = showing_->watched;
+        kind = showing_->kind;
+        showing_.reset();
+        ended = std::move(ended_);
+    }
+    place_.release();
+    const bool rewarded = kind == FullScreenKind::RewardedVideo;
+    AdEnd end = AdEnd::Closed;
+    switch (action) {
+        case AdAction::Finish: end = AdEnd::Finished; break;
+        case AdAction::Skip: end = AdEnd::Skipped; break;
+        case AdAction::Fail: end = AdEnd::Failed; break;
+        case AdAction::Close: end = !rewarded ? AdEnd::Closed : watched ? AdEnd::Finished : AdEnd::Skipped; break;
+    }
+    if (ended) ended(end, watched);
 }
 
 void StandInNetwork::addToScreen(AdScreen& screen) const {

@@ -49,6 +49,9 @@ public:
     bool capped() const;
     void setRaiseErrors(bool on) { raiseErrors_ = on; }  // every call raises SdkError (the game's catch-all paths)
     bool act(AdAction action);                           // a player's or script's action on this network's full-screen ad; false when it shows none
+    // Every full-screen ad from now on closes in the frame after it shows, as
+    // if a player tapped close at once (a rewarded video counts as skipped).
+    void setCloseAtOnce(bool on) { closeAtOnce_ = on; }
     void addToScreen(AdScreen& screen) const;            // its visible banners and full-screen ad
     const StandInSettings& settings() const { return settings_; }  // as made, but for fill, which follows setFill
     int failedCalls() const { return failedCalls_; }     // calls that raised an error
@@ -61,6 +64,7 @@ protected:
     // Covers the screen with an ad (false when another covers it); ended runs on the network's thread.
     bool present(FullScreenAd ad, std::function<void(AdEnd, bool watched)> ended, std::function<void()> reachedEnd = {});
     virtual void addBanners(AdScreen&) const {}        // a network with banners adds its visible ones; under mutex_
+    void end(std::uint64_t show, AdAction action);       // takes the ad of that show off the screen, if still there; on the thread
 
     mutable std::mutex mutex_;  // the network's state, shared by the frame loop and its thread
     const std::string name_;    // "A" or "B", as the screen and the error messages name it
@@ -74,6 +78,7 @@ private:
     std::function<void(AdEnd, bool watched)> ended_;  // tells the ad's owner how it ended; run once, on the thread
     std::uint64_t shows_ = 0;   // counts presents, so the end-of-video job of an ad already closed does nothing
     std::atomic<bool> raiseErrors_{false};     // setRaiseErrors' switch, read without the mutex
+    std::atomic<bool> closeAtOnce_{false};     // setCloseAtOnce's switch
     mutable std::atomic<int> failedCalls_{0};  // check() is const and counts too
 };
 
