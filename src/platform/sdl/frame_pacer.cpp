@@ -20,9 +20,10 @@ void FramePacer::waitForNextFrame() {
     const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps_));
     const auto now = Clock::now();
     if (!started_ || now - deadline_ > period) {
-        // The first frame, or one that ran far over: the next deadline counts from now.
+        // The first frame, or one that ran far over: it ends now, and the next deadline counts from here.
         deadline_ = now;
         started_ = true;
+        return;
     }
     deadline_ += period;
     if (deadline_ - Clock::now() > kSpinPart) std::this_thread::sleep_until(deadline_ - kSpinPart);

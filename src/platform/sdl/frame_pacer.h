@@ -3,7 +3,7 @@
 // so the pace holds over time without drift. It sleeps most of the wait
 // and spins the last moment, as sleeps overshoot by a scheduler's tick. A
 // frame that overran its deadline by more than a period starts the count
-// afresh instead of rushing to catch up.
+// afresh from its end, neither rushing to catch up nor waiting on top.
 #pragma once
 
 #include <chrono>

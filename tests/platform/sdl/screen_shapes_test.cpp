@@ -149,6 +149,7 @@ TEST_F(Windowed, TheLevelDisplayHoldsWithoutOverlapsAtEveryScreenShape) {
         options.width = shape.width;
         options.height = shape.height;
         options.vsync = false;
+        options.fpsCap = 0;  // as fast as it draws
         options.frames = 400;
         options.fixedDeltaTime = 1.0f / 60.0f;
         options.openUrls = false;
