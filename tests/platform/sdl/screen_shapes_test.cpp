@@ -322,7 +322,7 @@ TEST_F(Windowed, TheMenusKeepClearOfTheAdSlotsAtEveryScreenShape) {
             }
             ++frame;
             if (frame == 3) s.enter(e);
-            if (frame < 30) return true;  // the panels' rise (0.35 s) is over
+            if (frame < 26) return true;  // the panels' rise (0.35 s) is over
             SCOPED_TRACE(s.name);
             const std::set<std::string> under = underTheAds(e, s.name, s.top, s.medium);
             found.insert(under.begin(), under.end());
