@@ -6,6 +6,8 @@
 #include "platform/core/engine.h"
 #include "platform/store/progress_store.h"
 #include "platform/core/scene_object.h"
+#include "platform/render/camera.h"
+#include "vehicle/portrait_view.h"
 #include "vehicle/shared_controls.h"
 
 namespace vehicle {
@@ -40,6 +42,11 @@ void ChaseCamera::lateUpdate() {
     position.y = y;
     transform().setPosition(position);
     transform().lookAt(focus + eng::Vec3(0, lookAtHeight, 0));
+    if (auto* camera = gameObject().getComponent<eng::Camera>()) {
+        if (landscapeFieldOfView_ < 0) landscapeFieldOfView_ = camera->fieldOfView;
+        const float aspect = static_cast<float>(engine().screenWidth()) / static_cast<float>(engine().screenHeight());
+        camera->fieldOfView = portraitFieldOfView(landscapeFieldOfView_, aspect);
+    }
 }
 
 }  // namespace vehicle

@@ -28,7 +28,10 @@ public:
     float wantedHeading() const;         // degrees: the target's heading, plus 180 in reverse gear type
     float heading() const;               // degrees: where the camera looks now, about the vertical
 
-    void lateUpdate() override;
+    void lateUpdate() override;  // also widens the camera's view on a screen held upright (portrait_view.h)
+
+private:
+    float landscapeFieldOfView_ = -1;  // the camera's own field of view, taken at the first late tick
 };
 
 float headingOf(const eng::SceneObject& object);  // degrees of an object's forward about the vertical, 0 = +z
