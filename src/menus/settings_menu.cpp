@@ -78,6 +78,9 @@ void SettingsMenu::show(const GameSettings& s) {
     for (std::size_t i = 0; i < qualityButtons.size(); ++i)
         if (qualityButtons[i]) qualityButtons[i]->color = static_cast<int>(i) == quality ? chosenColor : normalColor;
     if (qualityText) qualityText->text = qualityMeaning(quality);
+    const int cap = s.frameRateCap.value_or(engine().time().frameRateCap());
+    for (std::size_t i = 0; i < frameRateButtons.size() && i < frameRates.size(); ++i)
+        if (frameRateButtons[i]) frameRateButtons[i]->color = frameRates[i] == cap ? chosenColor : normalColor;
 }
 
 void SettingsMenu::setVolume(int which, int percent) {
@@ -156,6 +159,8 @@ EXPORT_COMPONENT(SettingsMenu, [](eng::TypeBuilder<SettingsMenu>& t) {
     t.field("volumeTexts", &SettingsMenu::volumeTexts);
     t.field("qualityButtons", &SettingsMenu::qualityButtons);
     t.field("qualityText", &SettingsMenu::qualityText);
+    t.field("frameRateButtons", &SettingsMenu::frameRateButtons);
+    t.field("frameRates", &SettingsMenu::frameRates);
     t.field("keysScreen", &SettingsMenu::keysScreen);
     t.field("normalColor", &SettingsMenu::normalColor);
     t.field("chosenColor", &SettingsMenu::chosenColor);
