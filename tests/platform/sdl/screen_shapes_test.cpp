@@ -276,7 +276,7 @@ std::vector<MenuState> menuStates() {
         {"plane_showroom", 0, true, true,
          [](eng::Engine& e) {
              setShown(e, "MainMenuCanvas/ExitBox", false);
-             setShown(e, "PlaneCanvas/PlaneSelectionPanel", true);
+             e.findByPath("MainMenuCanvas/MainMenuPanel/PlanesButton")->getComponent<eng::Button>()->press();
          }},
         {"showroom", 1, true, false, [](eng::Engine&) {}},
         {"level_selection", 2, true, true, [](eng::Engine&) {}},
