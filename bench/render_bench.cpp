@@ -140,6 +140,7 @@ void frames(benchmark::State& state, SceneKind kind, int gameLevel, int level) {
     eng::sdl::GameWindow window(engine);
     eng::sdl::WindowOptions options;
     options.vsync = false;
+    options.fpsCap = 0;  // as fast as it draws
     options.openUrls = false;
     options.readableFrames = false;  // the frames a player gets: drawn straight onto the window
     if (!window.open(options)) {
@@ -252,7 +253,9 @@ void startupFirstFrame(benchmark::State& state) {
     const char* other = std::getenv("STARTUP_BENCH_BINARY");
     const std::string binary = other && *other ? other : PARKING_BINARY;
     state.SetLabel(binary);
-    runToExit(state, {binary, "--level", "1", "--frames", "1", "--no-vsync", "--data-dir", data, "--fresh-data"});
+    std::vector<std::string> args{binary, "--level", "1", "--frames", "1", "--no-vsync", "--data-dir", data, "--fresh-data"};
+    if (!other || !*other) args.push_back("--fps-cap=0");  // uncapped; an older build may not know the option
+    runToExit(state, args);
 }
 BENCHMARK(startupFirstFrame)->Name("Startup/FirstFrame/1")->Iterations(7)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -22,6 +22,7 @@
 #include "platform/device/input.h"
 #include "platform/device/log.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/sdk/outside_services.h"
 #include "platform/store/progress_store.h"
 #include "platform/core/scene_object.h"
 #include "play/game_play_controller.h"
@@ -414,6 +415,14 @@ Autoplay::Autoplay(eng::Engine& engine, std::ostream& progress, AutoplayDriver d
 Autoplay::~Autoplay() = default;
 
 bool Autoplay::beforeFrame() {
+    // A full-screen ad holds the game: the driver closes it as a player
+    // would, once its close control shows (a rewarded video at its end).
+    eng::Engine& engine = impl_->engine;
+    if (engine.applicationPaused()) {
+        const eng::sdk::AdScreen screen = engine.outside().screen();
+        if (screen.fullScreen && screen.now >= screen.fullScreen->closableAt) engine.outside().act(eng::sdk::AdAction::Close);
+        return true;
+    }
     if (impl_->phase != Impl::Phase::Done) impl_->step();
     return impl_->phase != Impl::Phase::Done;
 }

@@ -25,7 +25,7 @@ bool parseSize(const std::string& text, int& width, int& height) {
 bool takesValue(const std::string& name) {
     static const char* const kValueOptions[] = {"--script", "--data-dir", "--asset-dir", "--fps", "--frames", "--scene",
                                                 "--size", "--screenshot", "--level", "--vehicle", "--quality",
-                                                "--autoplay", "--remote-config", "--driver"};
+                                                "--autoplay", "--remote-config", "--driver", "--fps-cap"};
     for (const char* option : kValueOptions)
         if (name == option) return true;
     return false;
@@ -94,6 +94,11 @@ std::optional<std::string> applyValue(CommandLine& o, const std::string& name, c
     } else if (name == "--fps") {
         if (!parseInt(value, o.fps) || o.fps < 1 || o.fps > 1000)
             return "--fps takes a whole number from 1 to 1000, not '" + value + "'";
+    } else if (name == "--fps-cap") {
+        int n = 0;
+        if (!parseInt(value, n) || n < 0 || n > 1000)
+            return "--fps-cap takes a whole number from 0 (uncapped) to 1000, not '" + value + "'";
+        o.fpsCap = n;
     } else if (name == "--frames") {
         int n = 0;
         if (!parseInt(value, n) || n < 0) return "--frames takes a whole number of 0 or more, not '" + value + "'";
@@ -162,6 +167,9 @@ std::string usage() {
         "  --quality N         graphics quality, 0 (Very Low) to 5 (Ultra)\n"
         "  --size WxH          window size, or the headless screen size (default 1280x720)\n"
         "  --no-vsync          windowed: do not wait for the display's refresh\n"
+        "  --fps-cap N         windowed: at most N frames a second where the display\n"
+        "                      does not pace them (default 60, or the settings' choice;\n"
+        "                      0 = uncapped; scripts run uncapped unless given)\n"
         "  --fullscreen        windowed: start in full screen (F11 switches)\n"
         "  --screenshot FILE   windowed: write a PNG of the last frame\n"
         "  --remote-config URL the remote settings document (a JSON object of strings)\n"

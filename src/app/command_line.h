@@ -27,6 +27,7 @@ struct CommandLine {
     int width = 1280;                                    // --size WxH: window (or headless screen) size
     int height = 720;
     bool vsync = true;                                   // --no-vsync turns it off
+    std::optional<int> fpsCap;                           // --fps-cap N: windowed frame-rate cap, 0 = uncapped
     bool fullscreen = false;                             // --fullscreen
     std::optional<std::filesystem::path> screenshot;     // --screenshot FILE: PNG of the last windowed frame
     std::optional<std::string> remoteConfig;             // --remote-config URL: the remote settings document

@@ -57,8 +57,9 @@ int startScene(const CommandLine& o, eng::Engine& engine, std::ostream& err) {
     return index;
 }
 
-eng::sdl::WindowOptions windowOptions(const CommandLine& o) {
+eng::sdl::WindowOptions windowOptions(const CommandLine& o, eng::Engine& engine) {
     eng::sdl::WindowOptions w;
+    w.fpsCap = engine.time().frameRateCap();  // the player's setting, or --fps-cap
     w.width = o.width;
     w.height = o.height;
     w.vsync = o.vsync;
@@ -84,9 +85,10 @@ int runScript(const CommandLine& o, eng::Engine& engine, bool windowed, int scen
     }
     // The script decides the frames and their length, as when headless, so
     // a script gives the same results in a window; it opens no browser.
-    eng::sdl::WindowOptions w = windowOptions(o);
+    eng::sdl::WindowOptions w = windowOptions(o, engine);
     w.frames = -1;
     w.openUrls = false;
+    w.fpsCap = o.fpsCap.value_or(0);  // a script runs at its own speed unless asked to keep a pace
     w.fixedDeltaTime = runner.frameTime();
     bool started = false;
     const int rc = eng::sdl::runWindowed(engine, w, [&runner, &w, &started](eng::Engine& e) {
@@ -135,7 +137,7 @@ int runAutoplay(const CommandLine& o, eng::Engine& engine, bool windowed, int sc
     Autoplay driver(engine, out, o.keyDriver ? AutoplayDriver::Keys : AutoplayDriver::Analog);
     if (windowed) {
         bool loaded = false;
-        const int rc = eng::sdl::runWindowed(engine, windowOptions(o), [&](eng::Engine& e) {
+        const int rc = eng::sdl::runWindowed(engine, windowOptions(o, engine), [&](eng::Engine& e) {
             if (!loaded) {
                 loaded = true;
                 return e.loadSceneNow(scene);
@@ -164,7 +166,7 @@ int runWindowedGame(const CommandLine& o, eng::Engine& engine, int scene) {
     // The scene loads inside the window's loop, once the window's own
     // services (overlay, audio, device) are in place.
     bool loaded = false;
-    const int rc = eng::sdl::runWindowed(engine, windowOptions(o), [&](eng::Engine& e) {
+    const int rc = eng::sdl::runWindowed(engine, windowOptions(o, engine), [&](eng::Engine& e) {
         if (loaded) return true;
         loaded = true;
         return e.loadSceneNow(scene);
@@ -198,6 +200,7 @@ int runProgram(const CommandLine& o, std::ostream& out, std::ostream& err) {
     } else if (const auto chosen = engine.outside().settings().graphicsQuality; chosen && !settings.quality) {
         engine.rendering().setQualityLevel(*chosen);  // the player's choice in the settings file
     }
+    if (o.fpsCap) engine.time().setFrameRateCap(*o.fpsCap);  // for this run, over the player's setting
 
     // With a script, no scene loads unless asked: the script sets up the store first.
     int scene = -1;

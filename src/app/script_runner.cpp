@@ -57,7 +57,7 @@ const Command kCommands[] = {
     {"autoplay", &ScriptContext::cmdAutoplay, "autoplay"},
     {"screenshot", &ScriptContext::cmdScreenshot, "screenshot FILE"},
     {"screen", &ScriptContext::cmdScreen, "screen WIDTH HEIGHT"},
-    {"ads", &ScriptContext::cmdAds, "ads fill on|off | ads errors on|off | ads finish|skip|fail|close"},
+    {"ads", &ScriptContext::cmdAds, "ads fill on|off | ads errors on|off | ads autoclose on|off | ads cap SECONDS | ads finish|skip|fail|close"},
     {"mark", &ScriptContext::cmdMark, "mark NAME"},
 };
 

@@ -104,11 +104,18 @@ void ScriptContext::cmdSet(const Line& l) {
 
 void ScriptContext::cmdAds(const Line& l) {
     eng::sdk::OutsideServices& services = engine.outside();
-    if (l.size() == 3 && (l[1] == "fill" || l[1] == "errors")) {
+    if (l.size() == 3 && (l[1] == "fill" || l[1] == "errors" || l[1] == "autoclose")) {
         if (l[2] != "on" && l[2] != "off") throw UsageError();
         const bool on = l[2] == "on";
         if (l[1] == "fill") services.setFill(on);
-        else services.setRaiseErrors(on);
+        else if (l[1] == "errors") services.setRaiseErrors(on);
+        else services.setCloseAtOnce(on);
+        return;
+    }
+    if (l.size() == 3 && l[1] == "cap") {
+        const double seconds = number(l[2], "the cap");
+        if (seconds < 0) throw ScriptError("the cap is 0 (off) or more seconds, not " + l[2]);
+        services.setCapSeconds(seconds);
         return;
     }
     static const std::map<std::string, eng::sdk::AdAction> kActions{{"finish", eng::sdk::AdAction::Finish},

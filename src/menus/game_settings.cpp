@@ -47,6 +47,7 @@ GameSettings GameSettings::load(const eng::ProgressStore& store) {
     s.effectsVolume = storedNumber(store, keys::SettingsEffectsVolume, 0, kFullVolume).value_or(kFullVolume);
     s.engineVolume = storedNumber(store, keys::SettingsEngineVolume, 0, kFullVolume).value_or(kFullVolume);
     s.quality = storedNumber(store, keys::SettingsQuality, 0, eng::kQualityLevelCount - 1);
+    s.frameRateCap = storedNumber(store, keys::SettingsFrameRateCap, 0, kMaxFrameRateCap);
     for (const eng::StandardBinding& a : eng::kStandardBindings) {
         std::array<std::string, eng::kBindingSlots> slots;
         if (!readSlots(store.getString(bindingKey(a.name)), slots)) continue;  // the default stays
@@ -60,6 +61,7 @@ void GameSettings::save(eng::ProgressStore& store) const {
     store.setString(keys::SettingsEffectsVolume, std::to_string(effectsVolume));
     store.setString(keys::SettingsEngineVolume, std::to_string(engineVolume));
     store.setString(keys::SettingsQuality, quality ? std::to_string(*quality) : "");
+    store.setString(keys::SettingsFrameRateCap, frameRateCap ? std::to_string(*frameRateCap) : "");
     for (const eng::BoundAction& a : bindings.actions()) {
         nlohmann::json slots = nlohmann::json::array();
         for (const std::string& control : a.controls) slots.push_back(control);
@@ -79,5 +81,6 @@ void GameSettings::apply(eng::Engine& engine) const {
         // Each scene's Device_Spec sets the quality from the API level: the stand-in reports the one that keeps this choice.
         engine.outside().desktopAndroid().setChosenQuality(*quality);
     }
+    if (frameRateCap) engine.time().setFrameRateCap(*frameRateCap);
     engine.input().bindings() = bindings;
 }

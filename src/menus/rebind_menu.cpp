@@ -134,7 +134,10 @@ void RebindMenu::Capture(int code) {
     if (code < 0 || action >= static_cast<int>(defaults.actions().size())) return;
     waitingAction = defaults.actions()[static_cast<std::size_t>(action)].name;
     waitingSlot = code % eng::kBindingSlots;
-    waitFrom_ = engine().time().frameCount();
+    // A slot is pressed between frames (the pointer or the keys reach the
+    // buttons before the frame runs): the coming frame still holds that
+    // press, and the click or key that made it must neither end the wait nor be bound.
+    waitFrom_ = engine().time().frameCount() + 1;
     waiting = true;
     navigation_.set(engine(), false);
     show();

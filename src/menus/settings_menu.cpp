@@ -72,6 +72,9 @@ void SettingsMenu::show(const GameSettings& s) {
     for (std::size_t i = 0; i < qualityButtons.size(); ++i)
         if (qualityButtons[i]) qualityButtons[i]->color = static_cast<int>(i) == quality ? chosenColor : normalColor;
     if (qualityText) qualityText->text = qualityMeaning(quality);
+    const int cap = s.frameRateCap.value_or(engine().time().frameRateCap());
+    for (std::size_t i = 0; i < frameRateButtons.size() && i < frameRates.size(); ++i)
+        if (frameRateButtons[i]) frameRateButtons[i]->color = frameRates[i] == cap ? chosenColor : normalColor;
 }
 
 void SettingsMenu::setVolume(int which, int percent) {
@@ -101,6 +104,15 @@ void SettingsMenu::SetQuality(int level) {
     if (level < 0 || level >= eng::kQualityLevelCount) return;
     GameSettings s = GameSettings::load(engine().store());
     s.quality = level;
+    s.save(engine().store());
+    s.apply(engine());
+    show(s);
+}
+
+void SettingsMenu::SetFrameRateCap(int fps) {
+    if (fps < 0 || fps > GameSettings::kMaxFrameRateCap) return;
+    GameSettings s = GameSettings::load(engine().store());
+    s.frameRateCap = fps;
     s.save(engine().store());
     s.apply(engine());
     show(s);
@@ -141,6 +153,8 @@ EXPORT_COMPONENT(SettingsMenu, [](eng::TypeBuilder<SettingsMenu>& t) {
     t.field("volumeTexts", &SettingsMenu::volumeTexts);
     t.field("qualityButtons", &SettingsMenu::qualityButtons);
     t.field("qualityText", &SettingsMenu::qualityText);
+    t.field("frameRateButtons", &SettingsMenu::frameRateButtons);
+    t.field("frameRates", &SettingsMenu::frameRates);
     t.field("keysScreen", &SettingsMenu::keysScreen);
     t.field("normalColor", &SettingsMenu::normalColor);
     t.field("chosenColor", &SettingsMenu::chosenColor);
@@ -148,6 +162,7 @@ EXPORT_COMPONENT(SettingsMenu, [](eng::TypeBuilder<SettingsMenu>& t) {
     t.operation("VolumeDown", &SettingsMenu::VolumeDown);
     t.operation("VolumeUp", &SettingsMenu::VolumeUp);
     t.operation("SetQuality", &SettingsMenu::SetQuality);
+    t.operation("SetFrameRateCap", &SettingsMenu::SetFrameRateCap);
     t.operation("OpenKeys", &SettingsMenu::OpenKeys);
     t.operation("Back", &SettingsMenu::Back);
 });

@@ -1,7 +1,8 @@
 // The settings panel, opened from the main menu and the pause menu: three
 // volume sliders (master, effects, engine; dragged with the pointer, or
 // stepped by their - and + buttons), the six graphics quality levels, the
-// steering chooser (SteeringControlSelection on its own row), a button to
+// steering chooser (SteeringControlSelection on its own row), the frame-rate
+// cap of the window (30, 60, 120 or none), a button to
 // the key bindings screen and BACK. Every change is saved and applied at
 // once (GameSettings). While the panel is open the keyboard moves between
 // its buttons, in the gameplay scene too, and Escape (the Back key) closes
@@ -31,6 +32,8 @@ public:
     std::vector<eng::Text*> volumeTexts;       // the percent beside each
     std::vector<eng::Image*> qualityButtons;   // Very Low .. Ultra, in order
     eng::Text* qualityText = nullptr;          // what the lit level means
+    std::vector<eng::Image*> frameRateButtons; // the frame-rate caps, as in frameRates
+    std::vector<int> frameRates{30, 60, 120, 0};  // each button's cap in frames a second; 0 uncapped
     eng::SceneObject* keysScreen = nullptr;    // the key bindings screen (RebindMenu)
     eng::Color normalColor{0.169f, 0.227f, 0.302f, 1}; // a quality button not chosen
     eng::Color chosenColor{0.122f, 0.435f, 0.82f, 1}; // the quality in use
@@ -40,6 +43,7 @@ public:
     void VolumeDown(int which);  // 0 master, 1 effects, 2 engine
     void VolumeUp(int which);
     void SetQuality(int level);  // 0..5
+    void SetFrameRateCap(int fps);  // frames a second where the display does not pace them; 0 uncapped
     void OpenKeys();             // the key bindings screen, over the panel
     void Back();                 // closes the panel
 

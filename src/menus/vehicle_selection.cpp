@@ -104,7 +104,12 @@ void VehicleSelection::BuyThisItem() {
     storeOwnership();
 }
 
-void VehicleSelection::BuyCash() { AdsManager::Instance().RewardedAds_Vexa(); }
+void VehicleSelection::BuyCash() {
+    // The last video's message goes with a new request: a skipped video pays
+    // nothing and says nothing, so an old "50 Points are Added" must not stay.
+    setText(RewardedMsg, "");
+    AdsManager::Instance().RewardedAds_Vexa();
+}
 
 void VehicleSelection::GetFreeCoins() {
     eng::ProgressStore& store = engine().store();

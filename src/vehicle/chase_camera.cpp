@@ -10,6 +10,8 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/store/progress_store.h"
 #include "platform/core/scene_object.h"
+#include "platform/render/camera.h"
+#include "vehicle/portrait_view.h"
 #include "vehicle/shared_controls.h"
 
 namespace vehicle {
@@ -44,6 +46,11 @@ void ChaseCamera::lateUpdate() {
     const float y = transform().position().y + (wantedY - transform().position().y) * std::min(1.0f, heightDamping * dt);
 
     const eng::Vec3 back = eng::angleAxis(heading, eng::kUp) * eng::kForward * distance;
+    if (auto* camera = gameObject().getComponent<eng::Camera>()) {
+        if (landscapeFieldOfView_ < 0) landscapeFieldOfView_ = camera->fieldOfView;
+        const float aspect = static_cast<float>(engine().screenWidth()) / static_cast<float>(engine().screenHeight());
+        camera->fieldOfView = portraitFieldOfView(landscapeFieldOfView_, aspect);
+    }
     eng::Vec3 wanted = focus - back;
     wanted.y = y;
     const eng::Vec3 look = focus + eng::Vec3(0, lookAtHeight, 0);

@@ -41,11 +41,12 @@ public:
     void jolt(float metres);             // a short, light knock (a hit): the view shakes by up to this and settles
     float joltNow() const { return joltLeft_ > 0 ? joltSize_ : 0.0f; }  // the knock still running, metres
 
-    void lateUpdate() override;
+    void lateUpdate() override;  // also widens the camera's view on a screen held upright (portrait_view.h)
 
 private:
     float freeReach(eng::Vec3 from, eng::Vec3 direction, float wanted) const;  // how far the camera may stand
 
+    float landscapeFieldOfView_ = -1;  // the camera's own field of view, taken at the first late tick
     float reach_ = -1;  // -1 until the first late tick
     float joltSize_ = 0;  // metres, at the knock's start
     float joltLeft_ = 0;  // seconds of it left

@@ -164,6 +164,45 @@ TEST(AdNetworks, FallbackOrdersOfTheTwoFullScreenOperations) {
     }
 }
 
+TEST(AdNetworks, OneInterstitialOrPlainVideoAMinuteAndRewardedVideosAlways) {
+    AdsWorld w;
+    w.outside().setCapSeconds(60);
+    AdsManager& ads = w.started();
+    ads.Game_OverAndCompleteAndPause();
+    w.frames(1);
+    ASSERT_EQ(w.fullScreen(), FullScreenKind::Interstitial);
+    w.act(AdAction::Close);
+    w.seconds(0.5);  // a fresh interstitial has loaded, and network B has its video
+
+    // Within the minute both networks answer not ready, so the fallback finds nothing.
+    EXPECT_FALSE(ads.interstitial->isLoaded());
+    EXPECT_FALSE(w.outside().adNetworkB().isReady("video"));
+    EXPECT_TRUE(w.outside().adNetworkB().isReady("rewardedVideo"));
+    const auto mark = w.mark();
+    for (auto op : {&AdsManager::Game_OverAndCompleteAndPause, &AdsManager::GameExit, &AdsManager::ShowInterstitial,
+                    &AdsManager::ShowVexa_intertial}) {
+        (ads.*op)();
+        w.frames(1);
+        EXPECT_FALSE(w.fullScreen());
+    }
+    EXPECT_EQ(w.linesSince(mark), Lines{}) << "a capped ad is simply not ready";
+    ads.RewardedAds_Vexa();
+    w.frames(1);
+    EXPECT_EQ(w.fullScreen(), FullScreenKind::RewardedVideo) << "rewarded videos are never capped";
+    w.act(AdAction::Finish);
+
+    w.seconds(60);
+    ads.GameExit();
+    w.frames(1);
+    EXPECT_EQ(w.fullScreen(), FullScreenKind::Video) << "a minute after the last one, network B's video again";
+    w.act(AdAction::Close);
+    w.outside().setCapSeconds(0);
+    w.seconds(0.5);
+    ads.ShowInterstitial();
+    w.frames(1);
+    EXPECT_EQ(w.fullScreen(), FullScreenKind::Interstitial) << "0 turns the cap off";
+}
+
 TEST(AdNetworks, TheRewardedOutcomeByTheSceneLoadedWhenItArrives) {
     enum class Ending { Finished, Skipped, Failed, NotReady };
     struct Case {

@@ -151,9 +151,11 @@ TEST(LevelSelection, AnUnlockedLevelShowsTheObjectiveThenStartsTheGameplayScene)
     EXPECT_EQ(s.AutoText->text, LevelSelector::abc);
     EXPECT_EQ(s.NewInLevel->text, "A car crosses at the junction: let it pass, then drive on.");
     w.seconds(0.55f);
-    EXPECT_EQ(w.adCallsSince(mark), (Calls{"ShowInterstitial"}));
+    // The player closes the interstitial at once: its close makes the next one.
+    EXPECT_EQ(w.adCallsSince(mark), (Calls{"ShowInterstitial", "InitializePlumoInterstitial"}));
     w.seconds(0.5f);
-    EXPECT_EQ(w.adCallsSince(mark), (Calls{"ShowInterstitial", "hideBanner_Medium", "HidePlumoInterstitial"}));
+    EXPECT_EQ(w.adCallsSince(mark),
+              (Calls{"ShowInterstitial", "InitializePlumoInterstitial", "hideBanner_Medium", "HidePlumoInterstitial"}));
     EXPECT_EQ(w.engine.activeSceneIndex(), kLevelSelection);
     w.seconds(0.2f);
     EXPECT_EQ(w.engine.activeSceneIndex(), 3);

@@ -12,12 +12,16 @@
 
 #include "menu_world.h"
 #include "menus/main_menu_canvas_script.h"
+#include "menus/rebind_menu.h"
 #include "platform/audio/audio.h"
 #include "platform/device/headless_device.h"
 #include "platform/device/input.h"
 #include "platform/sdk/outside_services.h"
 #include "platform/store/progress_store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/ui_input.h"
 
 using menus_test::MenuWorld;
 using Calls = std::vector<std::string>;
@@ -186,4 +190,27 @@ TEST(MainMenu, TheButtonsLeadWhereTheySay) {
     menu(play).LoadLevel();
     play.frames(1);
     EXPECT_EQ(play.engine.activeSceneIndex(), 1);
+}
+
+TEST(MainMenu, AKeyBindingSlotClickedWithinOneFrameWaitsForItsKey) {
+    // Pressed and released in one frame, as a quick tap or a script does it,
+    // the slot is pressed as every other button is, and its click does not end the wait.
+    MenuWorld w;
+    openMenu(w);
+    w.component<eng::Button>("MainMenuCanvas/MainMenuPanel/SettingsButton").press();
+    w.component<eng::Button>("MainMenuCanvas/Settings/Panel/KeysButton").press();
+    w.frames(1);
+    const eng::Rect slot = eng::screenRect(w.object("MainMenuCanvas/Settings/Keys/Panel/Rows/Park/Key2"));
+    const eng::Vec2 centre = slot.center();
+    eng::Input& in = w.engine.input();
+    in.pointerDown(0, centre);
+    in.pointerUp(0, centre);
+    ASSERT_NE(eng::dispatchPointerToButtons(w.engine), nullptr);
+    w.frames(1);
+    auto& keys = w.component<RebindMenu>("MainMenuCanvas/Settings/Keys");
+    EXPECT_EQ(keys.waitingAction, "Park");
+    in.keyDown("w");
+    w.frames(1);
+    EXPECT_EQ(keys.waitingAction, "");
+    EXPECT_EQ(w.engine.store().getString("BindPark"), "[\"p\",\"w\",\"pad y\"]");
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/sdk/outside_services.h"
 #include "platform/core/scene_object.h"
 #include "platform/device/log.h"
 #include "showroom_world.h"
@@ -21,7 +22,10 @@ namespace menus_test {
 using showroom_test::showroomProgram;  // the game's own assets, the store in memory or in a folder
 
 struct MenuWorld : test_world::TestWorld {
-    explicit MenuWorld(std::optional<std::filesystem::path> dataDir = std::nullopt) : TestWorld(showroomProgram(std::move(dataDir))) {}
+    explicit MenuWorld(std::optional<std::filesystem::path> dataDir = std::nullopt)
+        : TestWorld(showroomProgram(std::move(dataDir))) {
+        engine.outside().setCloseAtOnce(true);  // the game stands still under an ad: the player closes each at once
+    }
 
     // Loads a scene of the build order; its first frame is left to the caller.
     void load(int scene) { ASSERT_TRUE(engine.loadSceneNow(scene)); }

@@ -10,6 +10,7 @@
 
 #include "menus/showroom_world.h"
 #include "platform/device/input.h"
+#include "platform/sdk/outside_services.h"
 
 using showroom_test::ShowroomWorld;
 using namespace showroom_test;
@@ -146,6 +147,7 @@ TEST(ShowroomShop, ARewardedVideoPaysFiftyCoinsOnceAndAFailureOnlySaysSo) {
         bool asked = false;
         for (const eng::LogLine& l : w.engine.log().linesSince(mark)) asked |= l.text == "AdsManager.RewardedAds_Vexa";
         EXPECT_TRUE(asked);
+        ASSERT_TRUE(w.engine.outside().act(eng::sdk::AdAction::Skip));  // the game stands still under the video: off it goes, unpaid
         w.frames(3);  // the video may report in any later frame
         w.engine.store().setInt("BuyCash", c.result);
         w.frames(5);
@@ -155,6 +157,27 @@ TEST(ShowroomShop, ARewardedVideoPaysFiftyCoinsOnceAndAFailureOnlySaysSo) {
         EXPECT_EQ(onDisk(dir, w, "BuyCash"), 0);
         EXPECT_EQ(w.text(kCoins), std::to_string(c.coins));
         EXPECT_EQ(w.text(kRewardedMsg), c.message);
+    }
+}
+
+TEST(ShowroomShop, AVideoSkippedAfterAPaidOneSaysNothingAndPaysNothing) {
+    ShowroomWorld w;
+    w.engine.store().setInt("EarnedCoins", 100);
+    w.open();
+    const std::string freeCoins = std::string(kControls) + "/FreeCoins";
+    struct Step {
+        eng::sdk::AdAction action;
+        int coins;
+        const char* message;
+    };
+    for (const Step s : {Step{eng::sdk::AdAction::Finish, 150, "50 Points are Added"}, Step{eng::sdk::AdAction::Skip, 150, ""}}) {
+        w.seconds(1);  // network B has its rewarded video (again) ready
+        w.click(freeCoins);
+        w.frames(1);
+        ASSERT_TRUE(w.engine.outside().act(s.action));
+        w.frames(3);
+        EXPECT_EQ(w.stored("EarnedCoins"), s.coins);
+        EXPECT_EQ(w.text(kRewardedMsg), s.message);
     }
 }
 

@@ -111,6 +111,7 @@ TEST(LevelFlow, TheBackKeyPausesOnlyFromPlayingAndTheContinueOffer) {
                 RadialSlider::angle = 1;
                 w.frames(61);
                 ASSERT_TRUE(w.shown("KatoCanvas/LevelComplete"));
+                w.frames(1);  // the dialog's ad is closed, and the manager makes the next one, before the key
                 break;
         }
         const bool wasPaused = CanvasController::isPaused;

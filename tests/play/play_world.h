@@ -11,6 +11,7 @@
 #include "scene_lookup.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
+#include "platform/sdk/outside_services.h"
 #include "platform/device/log.h"
 #include "platform/store/progress_store.h"
 #include "platform/physics/rigidbody.h"
@@ -26,7 +27,9 @@ inline eng::EngineConfig playProgram() {
 }
 
 struct PlayWorld : test_world::TestWorld {
-    PlayWorld() : TestWorld(playProgram()) {}
+    PlayWorld() : TestWorld(playProgram()) {
+        engine.outside().setCloseAtOnce(true);  // the game stands still under an ad: the player closes each at once
+    }
 
     // The main menu first, as the game starts, then the gameplay scene.
     void startLevel(int level) {

@@ -16,6 +16,7 @@
 #include "play/game_mode_selection.h"
 #include "platform/audio/silent_audio.h"
 #include "platform/core/engine.h"
+#include "platform/sdk/outside_services.h"
 #include "platform/core/scene_object.h"
 #include "platform/device/log.h"
 #include "platform/store/progress_store.h"
@@ -40,7 +41,9 @@ inline eng::EngineConfig rewardsProgram(const char* assets, std::optional<std::f
 struct RewardsWorld : test_world::TestWorld {
     // Progress stays in memory unless a data folder is given.
     explicit RewardsWorld(const char* assets = kFixtureAssets, std::optional<std::filesystem::path> dataDir = {})
-        : TestWorld(rewardsProgram(assets, std::move(dataDir))) {}
+        : TestWorld(rewardsProgram(assets, std::move(dataDir))) {
+        engine.outside().setCloseAtOnce(true);  // the game stands still under an ad: the player closes each at once
+    }
     // The main menu first, as the game starts, then the gameplay scene's first frame.
     void startLevel(int level, int vehicle = 1) {
         engine.store().setInt("level", level);

@@ -65,4 +65,15 @@ void AudioSystem::copyMixFrom(const AudioSystem& other) {
     groups_ = other.groups_;
 }
 
+void AudioSystem::setPaused(bool paused) {
+    listenerPaused_ = paused;
+    holdVoices(listenerPaused_ || applicationPaused_);
+}
+
+void AudioSystem::setApplicationPaused(bool paused) {
+    if (paused == applicationPaused_) return;
+    applicationPaused_ = paused;
+    holdVoices(listenerPaused_ || applicationPaused_);
+}
+
 }  // namespace eng

@@ -86,11 +86,20 @@ public:
     float mixGain(std::string_view clip) const;              // master x the clip's group
     void copyMixFrom(const AudioSystem& other);              // a backend taking over keeps the player's mix
 
-    // The global pause (the phone's listener pause).
-    virtual void setPaused(bool paused) = 0;  // freezes or resumes every voice and delay at once
-    virtual bool paused() const = 0;  // the global pause holds
+    // The global pause (the phone's listener pause), which the game sets.
+    void setPaused(bool paused);  // freezes or resumes every voice and delay at once
+    bool paused() const { return listenerPaused_; }  // the game's global pause holds
+    // The application's pause (the phone pauses an app under a full-screen
+    // ad): voices wait as under the global pause, which keeps its own state.
+    void setApplicationPaused(bool paused);
+    bool applicationPaused() const { return applicationPaused_; }  // the engine holds the game
+
+protected:
+    virtual void holdVoices(bool hold) = 0;  // either pause holds: every voice and delay waits where it is
 
 private:
+    bool listenerPaused_ = false;     // see paused()
+    bool applicationPaused_ = false;  // see applicationPaused()
     std::vector<AudioClip> clips_;  // the sound bank; names are unique
     float master_ = 1;              // the master volume, 0..1
     std::vector<std::pair<std::string, float>> groups_;  // the groups set so far and their volumes

@@ -90,9 +90,9 @@ void SilentAudio::setPitch(AudioSourceId id, float pitch) {
     v.pitch = newPitch;
 }
 
-void SilentAudio::setPaused(bool paused) {
+void SilentAudio::holdVoices(bool hold) {
     sync();  // time before the change counts under the old state
-    paused_ = paused;
+    paused_ = hold;
 }
 
 }  // namespace eng

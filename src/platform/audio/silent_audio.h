@@ -29,8 +29,6 @@ public:
     bool isPlaying(AudioSourceId id) const override;  // scheduled, sounding or held by the pause
     void setVolume(AudioSourceId id, float volume) override;  // kept; nothing is heard anyway
     void setPitch(AudioSourceId id, float pitch) override;  // changes how fast the rest of the clip runs out
-    void setPaused(bool paused) override;  // voices stand still while paused
-    bool paused() const override { return paused_; }  // the global pause
 
     bool isSounding(AudioSourceId id) const;     // playing, past its delay and not paused
     std::string clipOf(AudioSourceId id) const;  // the clip last played on the voice, or ""
@@ -42,6 +40,9 @@ public:
         float delay;   // seconds; a negative delay counts as 0
     };
     const std::vector<Started>& history() const { return history_; }  // every play(), in order
+
+protected:
+    void holdVoices(bool hold) override;  // the mix goes silent and every voice waits where it is
 
 private:
     struct Voice {  // one source's state
@@ -58,7 +59,7 @@ private:
     mutable double lastClock_ = 0;  // the clock time voices were advanced to
     mutable std::map<AudioSourceId, Voice> voices_;  // advanced lazily by sync(), hence mutable
     AudioSourceId nextId_ = 1;  // the id createSource gives next
-    bool paused_ = false;  // see paused()
+    bool paused_ = false;  // a pause holds the voices (see holdVoices)
     std::vector<Started> history_;  // see history()
 };
 

@@ -566,15 +566,26 @@ void Engine::forEachTicking(F&& call) {
 }
 
 void Engine::runFrame(float unscaledDeltaTime) {
-    // Time.
-    time_.frameCount_++;
+    // Real time runs on whatever happens: the outside services and the ads they show follow it.
     time_.unscaledDeltaTime_ = unscaledDeltaTime;
     time_.unscaledTime_ += unscaledDeltaTime;
-    time_.deltaTime_ = unscaledDeltaTime * time_.timeScale_;
-    time_.time_ += time_.deltaTime_;
 
     // What the outside services said since the last frame reaches the game before any of its code runs.
     if (outside_) outside_->deliverEvents(time_.unscaledTime_);
+
+    // A phone pauses an app under a full-screen ad, and so does the engine:
+    // the frame only draws, the ad on top, until the ad has closed.
+    applicationPaused_ = outside_ && outside_->fullScreenShown();
+    audio_->setApplicationPaused(applicationPaused_);
+    if (applicationPaused_) {
+        runPausedFrame();
+        return;
+    }
+
+    // Game time.
+    time_.frameCount_++;
+    time_.deltaTime_ = unscaledDeltaTime * time_.timeScale_;
+    time_.time_ += time_.deltaTime_;
 
     // First-frame calls for components that have not started. A start may
     // enable other components, anywhere in the list: they start in this pass
@@ -620,6 +631,23 @@ void Engine::runFrame(float unscaledDeltaTime) {
     if (backend_) backend_->endOverlay(*this);
 
     finishFrame();
+    if (pendingScene_ >= 0) loadSceneNow(pendingScene_);
+    input_->endFrame();
+}
+
+void Engine::runPausedFrame() {
+    // No game code runs: no first frames, physics, ticks, sequences, delayed
+    // calls or overlay events, and no game time or frame passes, so
+    // frame-counted durations stand still too. The world is drawn as it
+    // stood, for the ad's backdrop, and the input the ad read is used up.
+    time_.deltaTime_ = 0;
+    lastFixedSteps_ = 0;
+    if (backend_) backend_->render(*this);
+    if (backend_) backend_->beginOverlay(*this);
+    overlay_->beginFrame(screenWidth_, screenHeight_);
+    overlay_->endFrame();
+    if (backend_) backend_->endOverlay(*this);
+    finishFrame();  // an ad event handler may have destroyed or loaded something
     if (pendingScene_ >= 0) loadSceneNow(pendingScene_);
     input_->endFrame();
 }

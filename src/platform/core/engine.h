@@ -129,6 +129,9 @@ public:
     // [SECTION] The frame loop
     void runFrame(float unscaledDeltaTime);                // one whole frame in the documented order
     std::uint64_t lastFrameFixedSteps() const { return lastFixedSteps_; }  // fixed steps the last frame ran (0 on a short frame)
+    // The game is paused as the phone pauses an app: a full-screen ad covers
+    // it. Such a frame runs no game code and passes no game time or frame.
+    bool applicationPaused() const { return applicationPaused_; }
     // Makes one callback on a component as the frame loop does: an exception becomes a log line.
     template <class F> void callSafely(Component& component, const char* what, F&& call) {
         try {
@@ -187,6 +190,7 @@ private:
     template <class F> void forEachTicking(F&& call);  // the same, once started
     template <class F> void safely(Component& component, const char* what, F&& call);  // logs what a callback throws
     void logCallbackError(Component& component, const char* what, const char* error);  // one error line naming the object, the component and the callback
+    void runPausedFrame();  // the rest of a frame under applicationPaused(): drawn, nothing run
     void finishFrame();  // end of frame: destroys what was marked, then a pending scene load
     void sweepDestroyed();  // drops destroyed components and their sequences and calls
     void forgetReferencesTo(const std::vector<SceneObject*>& objects, const std::vector<Component*>& components);  // survivors' fields pointing at these become null
@@ -233,6 +237,7 @@ private:
     std::vector<Component*> pendingComponentDestroys_;  // the same for single components
     int holdAwake_ = 0;                          // > 0 while a scene file loads: awake waits for the whole scene
     std::uint64_t lastFixedSteps_ = 0;  // see lastFrameFixedSteps()
+    bool applicationPaused_ = false;  // see applicationPaused()
     bool quitRequested_ = false;  // see requestQuit()
     std::unordered_map<const void*, std::shared_ptr<void>> packageStates_;  // see packageState(), by detail::typeKey
     int exitCode_ = 0;  // the highest code asked for

@@ -20,6 +20,12 @@ public:
     void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }  // negative values are taken as 0
     std::uint64_t frameCount() const { return frameCount_; }  // frames begun so far
     bool inFixedStep() const { return inFixedStep_; }  // true during fixedUpdate and the physics step
+    // The pace a window keeps where the display does not pace its swaps: at
+    // most this many frames a second; 0 draws as fast as it can. Headless
+    // runs ignore it (their frame time is given).
+    int frameRateCap() const { return frameRateCap_; }
+    void setFrameRateCap(int fps) { frameRateCap_ = fps < 0 ? 0 : fps; }  // negative values are taken as 0
+    static constexpr int kDefaultFrameRateCap = 60;  // a phone's pace
 
 private:
     friend class Engine;
@@ -32,6 +38,7 @@ private:
     float timeScale_ = 1;          // see timeScale()
     std::uint64_t frameCount_ = 0; // see frameCount()
     bool inFixedStep_ = false;     // see inFixedStep()
+    int frameRateCap_ = kDefaultFrameRateCap;  // see frameRateCap()
 };
 
 }  // namespace eng

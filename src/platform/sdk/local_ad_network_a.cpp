@@ -86,6 +86,7 @@ public:
     }
     bool isLoaded() const override {
         network_.check("isLoaded");
+        if (network_.capped()) return false;  // as a real network does: too soon after the last one
         std::lock_guard lock(network_.mutex_);
         return loaded_ && !shown_ && !destroyed_;
     }

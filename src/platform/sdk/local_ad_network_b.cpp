@@ -46,6 +46,7 @@ void LocalAdNetworkB::setFillAndReload(bool on) {
 
 bool LocalAdNetworkB::isReady(const std::string& placementId) const {
     check("isReady");
+    if (placementId != "rewardedVideo" && capped()) return false;  // plain videos only: rewarded ones are never capped
     std::lock_guard lock(mutex_);
     const auto it = ready_.find(placementId);
     return initializeCalls_ > 0 && it != ready_.end() && it->second;
@@ -65,13 +66,14 @@ void LocalAdNetworkB::showPlacement(const std::string& placement, std::function<
     auto report = [this, result](ShowResult r) {
         if (result) post([result, r] { result(r); });
     };
-    bool ready = false;
+    const bool rewarded = placement == "rewardedVideo";
+    bool ready = rewarded || !capped();
     {
         std::lock_guard lock(mutex_);
-        ready = initializeCalls_ > 0 && ready_[placement];
+        ready = ready && initializeCalls_ > 0 && ready_[placement];
     }
     FullScreenAd ad;
-    ad.kind = placement == "rewardedVideo" ? FullScreenKind::RewardedVideo : FullScreenKind::Video;
+    ad.kind = rewarded ? FullScreenKind::RewardedVideo : FullScreenKind::Video;
     ad.label = placement;
     auto ended = [this, placement, report](AdEnd end, bool) {
         switch (end) {

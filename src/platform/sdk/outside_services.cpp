@@ -48,4 +48,14 @@ void OutsideServices::setRaiseErrors(bool on) {
     networkB_->setRaiseErrors(on);
 }
 
+void OutsideServices::setCapSeconds(double seconds) {
+    networkA_->setCapSeconds(seconds);
+    networkB_->setCapSeconds(seconds);
+}
+
+void OutsideServices::setCloseAtOnce(bool on) {
+    networkA_->setCloseAtOnce(on);
+    networkB_->setCloseAtOnce(on);
+}
+
 }  // namespace eng::sdk

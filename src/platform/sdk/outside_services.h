@@ -54,6 +54,9 @@ public:
     bool act(AdAction action);               // on the full-screen ad; false when none is shown
     void setFill(bool on);                   // both networks; network B also loads what is not ready
     void setRaiseErrors(bool on);            // both networks: every call raises SdkError
+    void setCapSeconds(double seconds);      // both networks' frequency cap; 0 turns it off
+    void setCloseAtOnce(bool on);            // both networks: each full-screen ad closes in the frame after it shows
+    bool fullScreenShown() const { return place_.taken(); }  // a full-screen ad covers the game now
 
 private:
     SdkSettings settings_;           // as read, kept for settings()

@@ -1,5 +1,6 @@
 #include "platform/sdk/sdk_settings.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -18,6 +19,7 @@ void readStandIn(const json& j, StandInSettings& s) {
     s.closeAfterSeconds = j.value("closeAfterSeconds", s.closeAfterSeconds);
     s.rewardedSeconds = j.value("rewardedSeconds", s.rewardedSeconds);
     s.skipAfterSeconds = j.value("skipAfterSeconds", s.skipAfterSeconds);
+    s.interstitialCapSeconds = std::max(0.0, j.value("interstitialCapSeconds", s.interstitialCapSeconds));
 }
 
 std::optional<int> optionalInt(const json& j, const char* key) {

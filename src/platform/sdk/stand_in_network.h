@@ -23,9 +23,13 @@ public:
     bool take();     // false when an ad already covers the screen
     void release();  // the ad left the screen: the next one may take the place
     bool taken() const { return taken_; }  // an ad covers the screen now
+    // The frequency cap: when the last interstitial or plain video of either network was shown.
+    void noteCappedShow(double at) { lastCappedShow_ = at; }
+    bool withinCap(double now, double capSeconds) const;  // a show now would come too soon after the last one
 
 private:
     std::atomic<bool> taken_{false};  // both networks' threads and the frame loop touch it
+    std::atomic<double> lastCappedShow_{-1e300};  // network clock; none shown yet
 };
 
 // How a full-screen ad ended.
@@ -40,8 +44,14 @@ public:
     void settle(double now) { thread_.settle(now); }      // the frame loop, at the start of a frame
     void setFill(bool on);                               // later loads fill, or fail with "No fill"
     bool fill() const;                                   // whether loads fill now
+    void setCapSeconds(double seconds);                  // the frequency cap from now on; 0 turns it off
+    // An interstitial or plain video asked for now would come within the cap: it answers not ready.
+    bool capped() const;
     void setRaiseErrors(bool on) { raiseErrors_ = on; }  // every call raises SdkError (the game's catch-all paths)
     bool act(AdAction action);                           // a player's or script's action on this network's full-screen ad; false when it shows none
+    // Every full-screen ad from now on closes in the frame after it shows, as
+    // if a player tapped close at once (a rewarded video counts as skipped).
+    void setCloseAtOnce(bool on) { closeAtOnce_ = on; }
     void addToScreen(AdScreen& screen) const;            // its visible banners and full-screen ad
     const StandInSettings& settings() const { return settings_; }  // as made, but for fill, which follows setFill
     int failedCalls() const { return failedCalls_; }     // calls that raised an error
@@ -54,6 +64,7 @@ protected:
     // Covers the screen with an ad (false when another covers it); ended runs on the network's thread.
     bool present(FullScreenAd ad, std::function<void(AdEnd, bool watched)> ended, std::function<void()> reachedEnd = {});
     virtual void addBanners(AdScreen&) const {}        // a network with banners adds its visible ones; under mutex_
+    void end(std::uint64_t show, AdAction action);       // takes the ad of that show off the screen, if still there; on the thread
 
     mutable std::mutex mutex_;  // the network's state, shared by the frame loop and its thread
     const std::string name_;    // "A" or "B", as the screen and the error messages name it
@@ -67,6 +78,7 @@ private:
     std::function<void(AdEnd, bool watched)> ended_;  // tells the ad's owner how it ended; run once, on the thread
     std::uint64_t shows_ = 0;   // counts presents, so the end-of-video job of an ad already closed does nothing
     std::atomic<bool> raiseErrors_{false};     // setRaiseErrors' switch, read without the mutex
+    std::atomic<bool> closeAtOnce_{false};     // setCloseAtOnce's switch
     mutable std::atomic<int> failedCalls_{0};  // check() is const and counts too
 };
 

@@ -92,8 +92,10 @@ bool GameWindow::openContext(const WindowOptions& options) {
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
-    // Under Xvfb the swap interval cannot be set; that is harmless.
-    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    // Under Xvfb the swap interval cannot be set: the frame loop's cap paces the frames there.
+    const bool intervalSet = SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) == 0;
+    displayPaces_ = options.vsync && intervalSet && SDL_GL_GetSwapInterval() != 0;
+
     renderer_.setReadableFrames(options.readableFrames);
     return true;
 }

@@ -59,6 +59,7 @@ public:
     void waitUntilShown();                    // returns once the last frame is on the window
 
     SDL_Window* sdlWindow() const { return window_; }  // null until open()
+    bool displayPaces() const { return displayPaces_; }  // swaps wait for the display's refresh (vsync took)
     int width() const { return width_; }      // drawable size in pixels
     int height() const { return height_; }  // drawable size in pixels
     const RenderStats& stats() const { return renderer_.stats(); }  // what the last frame cost
@@ -82,6 +83,7 @@ private:
     SDL_Window* window_ = nullptr;  // null until open()
     SDL_GLContext context_ = nullptr;  // the GL 3.3 core context of window_
     bool imguiReady_ = false;  // ImGui and its backends are set up
+    bool displayPaces_ = false;  // see displayPaces()
     bool videoStarted_ = false;  // this window started SDL's video subsystem and stops it on close
     GlRenderer renderer_;  // draws the world
     FramePresenter presenter_;  // shows the frames from a thread of its own, on a software rasteriser

@@ -188,14 +188,9 @@ void SdlAudio::setPitch(AudioSourceId id, float pitch) {
     if (auto it = voices_.find(id); it != voices_.end()) it->second.pitch = std::clamp(pitch, 0.01f, 3.0f);
 }
 
-void SdlAudio::setPaused(bool paused) {
+void SdlAudio::holdVoices(bool hold) {
     DeviceLock lock(device_);
-    paused_ = paused;
-}
-
-bool SdlAudio::paused() const {
-    DeviceLock lock(device_);
-    return paused_;
+    paused_ = hold;
 }
 
 void syncAudioSources(Engine& engine) {

@@ -48,12 +48,13 @@ public:
     bool isPlaying(AudioSourceId id) const override;  // scheduled, sounding or held by the pause
     void setVolume(AudioSourceId id, float volume) override;  // heard from the next mixed buffer
     void setPitch(AudioSourceId id, float pitch) override;  // the same, for the playback speed
-    void setPaused(bool paused) override;  // the mix goes silent and every voice waits where it is
-    bool paused() const override;  // the global pause holds
 
     void closeDevice();             // silent from now on (the window closed); voices keep their state
     // Mixes frames of stereo float output; the device callback calls this (tests may too).
     void mix(float* stereo, int frames);
+
+protected:
+    void holdVoices(bool hold) override;  // the mix goes silent and every voice waits where it is
 
 private:
     struct Voice {  // one source's state, read by the mix

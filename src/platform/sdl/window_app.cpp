@@ -8,6 +8,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/device/log.h"
+#include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/game_window.h"
 
 namespace eng::sdl {
@@ -33,6 +34,8 @@ bool displayAvailable(bool keepConnected) {
 int runWindowed(Engine& engine, const WindowOptions& options, const std::function<bool(Engine&)>& beforeFrame) {
     GameWindow window(engine);
     if (!window.open(options)) return 3;
+    engine.time().setFrameRateCap(options.fpsCap);
+    FramePacer pacer;
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     int frames = 0;
@@ -47,6 +50,9 @@ int runWindowed(Engine& engine, const WindowOptions& options, const std::functio
         if (options.fixedDeltaTime > 0) dt = options.fixedDeltaTime;
         window.frame(std::clamp(dt, 0.0f, kMaxFrameTime));
         ++frames;
+        // A display that paces the swaps needs no cap; the settings may change it at any frame.
+        pacer.setRate(window.displayPaces() ? 0 : engine.time().frameRateCap());
+        pacer.waitForNextFrame();
     }
     int code = engine.exitCode();
     if (!options.screenshot.empty() && !window.screenshot(options.screenshot)) code = std::max(code, 1);

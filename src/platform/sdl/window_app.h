@@ -2,7 +2,8 @@
 // widgets and overlay, SDL audio, mouse, touch, keyboard and gamepad.
 //
 // Supports: resizable window, F11 full screen, F3 frame statistics, vsync
-// switch, screenshots, the six quality levels. Falls back to silence when
+// switch, a frame-rate cap where the display does not pace the frames,
+// screenshots, the six quality levels. Falls back to silence when
 // there is no audio device. The measured frame time is capped at 0.1 s.
 //
 // Does not support: more than one window; device tilt (only scripts set the
@@ -24,6 +25,10 @@ struct WindowOptions {
     int width = 1280;           // window size in pixels
     int height = 720;           // the same; each side at least 64
     bool vsync = true;          // swap with the display (a driver may refuse: harmless)
+    // Where the swaps do not wait for the display (no vsync, a virtual X
+    // server, software GL), at most this many frames a second; 0: uncapped.
+    // The engine's Time::frameRateCap starts at it and may change while the game runs.
+    int fpsCap = 60;
     bool fullscreen = false;    // start in desktop full screen (F11 toggles it)
     int frames = -1;            // stop after this many frames; -1 runs until the player quits
     std::string screenshot;     // write a PNG of the last frame here, when not empty

@@ -7,14 +7,20 @@
 // and no camera inset shows over a dialog. A screenshot of each state is
 // written to the test's folder for a person to look at.
 #include <algorithm>
+#include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "controls/change_steer_type.h"
+#include "menus/level_selector.h"
+#include "menus/main_menu_canvas_script.h"
+#include "menus/settings_menu.h"
 #include "platform/core/engine.h"
 #include "platform/core/program_start.h"
 #include "platform/core/scene_object.h"
@@ -22,9 +28,12 @@
 #include "platform/device/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/rendering.h"
+#include "platform/sdk/ad_screen.h"
+#include "platform/sdl/ad_overlay.h"
 #include "platform/sdl/window_app.h"
 #include "platform/sdl/windowed_fixture.h"
 #include "platform/store/progress_store.h"
+#include "platform/ui/button.h"
 #include "platform/ui/layout_check.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -151,6 +160,7 @@ TEST_F(Windowed, TheLevelDisplayHoldsWithoutOverlapsAtEveryScreenShape) {
         options.width = shape.width;
         options.height = shape.height;
         options.vsync = false;
+        options.fpsCap = 0;  // as fast as it draws
         options.frames = 400;
         options.fixedDeltaTime = 1.0f / 60.0f;
         options.openUrls = false;
@@ -214,6 +224,7 @@ TEST_F(Windowed, LevelOnesHintsAreLargeAndClearAtEveryScreenShape) {
         options.width = shape.width;
         options.height = shape.height;
         options.vsync = false;
+        options.fpsCap = 0;  // as fast as it draws
         options.frames = 120;
         options.fixedDeltaTime = 1.0f / 60.0f;
         options.openUrls = false;
@@ -247,3 +258,143 @@ TEST_F(Windowed, LevelOnesHintsAreLargeAndClearAtEveryScreenShape) {
     }
 }
 
+// [SECTION] The menus and the ad slots
+
+namespace {
+
+// The two banner slots as the stand-ins place them, in the layout's bottom-left pixels.
+eng::Rect adSlot(eng::sdk::AdSize size, eng::sdk::AdPosition position, int width, int height) {
+    eng::sdk::BannerOnScreen banner;
+    banner.size = size;
+    banner.position = position;
+    const eng::Rect r = eng::sdl::AdOverlay::bannerRect(banner, width, height);
+    return {r.x, static_cast<float>(height) - r.y - r.height, r.width, r.height};
+}
+
+// A press or a word the player needs: a button, a level tile, a text.
+bool playerNeeds(const eng::LayoutBox& b) {
+    return !b.backdrop && b.owner && (b.owner->getComponent<eng::Button>() || b.owner->getComponent<eng::Text>());
+}
+
+// What of it lies under an ad slot the screen shows, as "SHAPE STATE OBJECT SLOT" lines.
+std::set<std::string> underTheAds(eng::Engine& e, const char* state, bool top, bool medium) {
+    std::vector<std::pair<const char*, eng::Rect>> slots;
+    if (top) slots.emplace_back("top_banner", adSlot(eng::sdk::AdSize::Banner, eng::sdk::AdPosition::Top, e.screenWidth(), e.screenHeight()));
+    if (medium)
+        slots.emplace_back("medium_rectangle",
+                           adSlot(eng::sdk::AdSize::MediumRectangle, eng::sdk::AdPosition::BottomLeft, e.screenWidth(), e.screenHeight()));
+    std::set<std::string> out;
+    for (const eng::LayoutBox& b : eng::visibleLayout(e)) {
+        if (!playerNeeds(b)) continue;
+        for (const auto& [slot, r] : slots) {
+            const float w = std::min(b.rect.x + b.rect.width, r.x + r.width) - std::max(b.rect.x, r.x);
+            const float h = std::min(b.rect.y + b.rect.height, r.y + r.height) - std::max(b.rect.y, r.y);
+            if (w > 0.5f && h > 0.5f)
+                out.insert(std::to_string(e.screenWidth()) + "x" + std::to_string(e.screenHeight()) + " " + state + " " + b.name + " " + slot);
+        }
+    }
+    return out;
+}
+
+// The collisions still to mend (tests/fixtures/sdl/ad_slot_collisions.txt).
+std::set<std::string> knownCollisions() {
+    std::set<std::string> out;
+    std::ifstream in(std::string(PARKING_TEST_DIR) + "/fixtures/sdl/ad_slot_collisions.txt");
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#') out.insert(line);
+    return out;
+}
+
+template <class T>
+T& the(eng::Engine& e) {
+    T* c = e.findObjectOfType<T>();
+    if (!c) throw std::runtime_error("no such component in the scene");
+    return *c;
+}
+
+struct MenuState {
+    const char* name;
+    int scene;         // loaded first when the last state was in another scene
+    bool top, medium;  // the ad slots this screen shows
+    std::function<void(eng::Engine&)> enter;
+};
+
+std::vector<MenuState> menuStates() {
+    return {
+        {"main_menu", 0, true, true, [](eng::Engine& e) { the<MainMenuCanvasScript>(e).MainMenuShow(); }},
+        {"settings", 0, true, false, [](eng::Engine& e) { setShown(e, "MainMenuCanvas/Settings", true); }},
+        {"exit_box", 0, true, true,
+         [](eng::Engine& e) {
+             the<SettingsMenu>(e).Back();
+             setShown(e, "MainMenuCanvas/ExitBox", true);
+         }},
+        {"plane_showroom", 0, true, true,
+         [](eng::Engine& e) {
+             setShown(e, "MainMenuCanvas/ExitBox", false);
+             e.findByPath("MainMenuCanvas/MainMenuPanel/PlanesButton")->getComponent<eng::Button>()->press();
+         }},
+        {"showroom", 1, true, false, [](eng::Engine&) {}},
+        {"level_selection", 2, true, true, [](eng::Engine&) {}},
+        {"level_selection_page2", 2, true, true, [](eng::Engine& e) { the<LevelSelector>(e).NextPanel(); }},
+        {"objective", 2, true, true, [](eng::Engine& e) { the<LevelSelector>(e).Goto_Level_X(1); }},
+    };
+}
+
+}  // namespace
+
+// Every menu screen at every shape: no button, level tile or text under an
+// ad slot that screen shows (but the listed ones still to mend), nothing
+// off the screen; a picture of each.
+TEST_F(Windowed, TheMenusKeepClearOfTheAdSlotsAtEveryScreenShape) {
+    std::set<std::string> found;
+    for (const Shape shape : kShapes) {
+        const std::string size = std::to_string(shape.width) + "x" + std::to_string(shape.height);
+        SCOPED_TRACE(size);
+        eng::resetProgramState();
+        eng::Engine engine;
+        engine.log().setConsole(false);
+        engine.store().setInt("UnlockedLevel", 24);
+        engine.store().setInt("Removeads", 1);  // the pictures show the screens; the slots are checked as drawn below
+        engine.rendering().setQualityLevel(0);
+        const std::vector<MenuState> plan = menuStates();
+        std::size_t next = 0;
+        int frame = 0, scene = -1;
+        std::vector<std::string> checked;
+        eng::sdl::WindowOptions options;
+        options.width = shape.width;
+        options.height = shape.height;
+        options.vsync = false;
+        options.fpsCap = 0;  // as fast as it draws
+        options.frames = 400;
+        options.fixedDeltaTime = 1.0f / 60.0f;
+        options.openUrls = false;
+        const int rc = eng::sdl::runWindowed(engine, options, [&](eng::Engine& e) {
+            const MenuState& s = plan[next];
+            if (scene != s.scene) {
+                scene = s.scene;
+                frame = 0;
+                return e.loadSceneNow(scene);
+            }
+            ++frame;
+            if (frame == 3) s.enter(e);
+            if (frame < 26) return true;  // the panels' rise (0.35 s) is over
+            SCOPED_TRACE(s.name);
+            const std::set<std::string> under = underTheAds(e, s.name, s.top, s.medium);
+            found.insert(under.begin(), under.end());
+            for (const std::string& name : eng::offScreen(eng::visibleLayout(e), e.screenWidth(), e.screenHeight()))
+                if (name.find("/NameTags/") == std::string::npos)  // the showroom's name tags follow their cars, in view or not
+                    ADD_FAILURE() << name << " reaches off the screen";
+            EXPECT_TRUE(eng::sdl::saveScreenshot(e, (shotDir() / ("menu_" + size + "_" + s.name + ".png")).string()));
+            checked.push_back(s.name);
+            frame = 0;
+            return ++next < plan.size();
+        });
+        EXPECT_EQ(rc, 0);
+        EXPECT_EQ(checked.size(), plan.size()) << "not every state was reached";
+    }
+    const std::set<std::string> known = knownCollisions();
+    for (const std::string& c : found)
+        if (!known.contains(c)) ADD_FAILURE() << "under an ad slot: " << c;
+    for (const std::string& c : known)
+        if (!found.contains(c)) ADD_FAILURE() << "no longer under an ad slot (take it off the list): " << c;
+}

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 #include <filesystem>
@@ -84,6 +86,7 @@ float difference(eng::Vec3 a, eng::Vec3 b) {
 eng::sdl::WindowOptions screenshotRun(const std::string& shot) {
     eng::sdl::WindowOptions options;
     options.vsync = false;
+    options.fpsCap = 0;  // as fast as it draws
     options.frames = 120;
     options.fixedDeltaTime = 1.0f / 60.0f;
     options.openUrls = false;
@@ -104,6 +107,7 @@ struct FixtureWindow {
         window.emplace(engine);
         eng::sdl::WindowOptions options;
         options.vsync = false;
+        options.fpsCap = 0;  // as fast as it draws
         options.openUrls = false;
         options.readableFrames = readableFrames;
         opened = window->open(options);
@@ -498,6 +502,25 @@ TEST_F(Windowed, TheWindowShowsTheLastFrameDrawn) {
     w.window->close();
 }
 
+// Where the display does not pace the swaps (a virtual X server), the
+// window keeps 60 frames a second by default: 300 frames last 5 s at least.
+TEST_F(Windowed, TheWindowKeepsSixtyFramesASecondWhereTheDisplayDoesNotPaceIt) {
+    eng::EngineConfig config;
+    config.assetDir = kFixtures / "assets";
+    eng::Engine engine(config);
+    engine.log().setConsole(false);
+    engine.loadSceneFile(kFixtures / "window_scene.json");
+    eng::sdl::WindowOptions options;
+    options.frames = 300;
+    options.openUrls = false;
+    options.readableFrames = false;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(eng::sdl::runWindowed(engine, options), 0);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(seconds, 300.0 / 60.0 - 0.05) << "the frames came faster than 60 a second";
+    std::printf("300 windowed frames at the default pace: %.2f s\n", seconds);
+}
+
 // The window's loop presses widget buttons with the pointer, and a
 // screenshot asked for between frames (the script command) shows the last frame.
 TEST_F(Windowed, PointerPressesButtonsAndScreenshotsWorkBetweenFrames) {
@@ -517,6 +540,7 @@ TEST_F(Windowed, PointerPressesButtonsAndScreenshotsWorkBetweenFrames) {
     bool saved = false;
     eng::sdl::WindowOptions options;
     options.vsync = false;
+    options.fpsCap = 0;  // as fast as it draws
     options.frames = 12;
     options.fixedDeltaTime = 1.0f / 60.0f;
     options.openUrls = false;
