@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/core/text_file.h"
 #include "platform/sdk/http_client.h"
 
 namespace app {
@@ -70,7 +71,11 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         else if (name == "--screenshot") o.screenshot = value;
         else if (name == "--scene") o.scene = value;
         else if (name == "--remote-config") {
-            if (!eng::sdk::splitHttpAddress(value)) return fail("--remote-config takes an http or https address, not '" + value + "'");
+            // An address too long to ask for is refused later, by the service, with a warning, and the game
+            // plays on; one of the wrong shape (another scheme, a bad port) is a bad option like any other.
+            std::string why;
+            if (value.size() <= eng::sdk::kMaxAddressLength && !eng::sdk::splitHttpAddress(value, &why))
+                return fail("--remote-config takes an http or https address, not '" + eng::excerpt(value, 80) + "': " + why);
             o.remoteConfig = value;
         }
         else if (name == "--fps") {

@@ -14,6 +14,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/field_value.h"
 #include "platform/core/text_file.h"
+#include "platform/core/json_file.h"
 
 namespace eng {
 
@@ -31,33 +32,9 @@ using nlohmann::json;
 // far inside them (the largest file is about 33 KB, the deepest nesting 16
 // levels, the longest chain of includes and prefabs 4 files).
 constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;  // one scene, prefab or included file
-constexpr int kMaxNesting = 64;                         // lists and objects inside each other in one file
+constexpr int kMaxNesting = kMaxJsonNesting;            // lists and objects inside each other in one file
 constexpr std::size_t kMaxFileChain = 16;               // files open at once through includes and prefabs
 constexpr std::size_t kMaxReadAhead = 8;                // files parsed ahead on worker threads at once
-
-// How deeply the text's lists and objects nest, counted without parsing,
-// so that nothing recursive ever sees a value deeper than the limit. The
-// line where the limit is crossed, or 0 when the text stays within it.
-long lineBeyondNesting(std::string_view text, int limit) {
-    int depth = 0;
-    long line = 1;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\n') ++line;
-        if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) return line;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return 0;
-}
 
 // Text in single quotes for a message (built in steps: g++ 12 warns wrongly
 // about "'" + text + "'").
