@@ -266,6 +266,9 @@ private:
         if (chain_.size() >= kMaxFileChain)
             fail(file, objectPath, what + " " + shown + ": includes and prefabs nest deeper than " +
                                        std::to_string(kMaxFileChain) + " files");
+        std::error_code ec;
+        if (!std::filesystem::exists(where, ec))
+            fail(file, objectPath, what + " path " + shown + " names a file that is missing (" + printablePath(target) + ")");
         return {std::move(target), where};
     }
 
@@ -280,6 +283,12 @@ private:
         if (j.contains("include")) {
             if (j.size() != 1) fail(file, parentPath, "an include entry holds only 'include'");
             const LinkedFile included = linkedFile(j["include"], "include", file, parentPath);
+            // The same objects twice side by side would run every trigger and reward twice.
+            const auto [first, isNew] = includedUnder_.try_emplace({parent, included.settled}, file);
+            if (!isNew)
+                fail(file, parentPath, "'include' " + inQuotes(printablePath(included.path.filename())) +
+                                           " is included a second time under the same parent (first by " +
+                                           printablePath(first->second) + ")");
             chain_.push_back(included.settled);
             const json& doc = parse(included.path, included.settled);
             if (!doc.is_object() || !doc.contains("objects"))
@@ -489,6 +498,7 @@ private:
     std::map<std::filesystem::path, std::filesystem::path> settledPaths_;  // settled() of each path asked
     std::vector<std::filesystem::path> allowedRoots_;  // settled folders includes and prefabs may reach
     std::vector<std::filesystem::path> chain_;         // settled files being read, the outermost first
+    std::map<std::pair<const SceneObject*, std::filesystem::path>, std::filesystem::path> includedUnder_;  // (parent, settled include) -> the file that included it first
 };
 
 }  // namespace
