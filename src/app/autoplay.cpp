@@ -187,6 +187,19 @@ struct Autoplay::Impl {
         return true;
     }
 
+    // Why findLevel() still finds nothing to drive, in the words of what is missing.
+    std::string whyNoLevel() const {
+        const GamePlayController* found = engine.findObjectOfType<GamePlayController>();
+        if (!found) return "no level is being played (the gameplay scene is not loaded)";
+        if (!found->enabled()) return "the level has not started (its GamePlayController is still disabled)";
+        if (!found->MainPlayer)
+            return "the level has no vehicle to drive (\"VehicleType\" is " +
+                   std::to_string(engine.store().getInt("VehicleType")) + ")";
+        const auto* driven = found->MainPlayer->getComponent<vehicle::VehicleController>();
+        if (!driven) return "the vehicle " + found->MainPlayer->name() + " has no VehicleController";
+        return "the vehicle " + found->MainPlayer->name() + " has no physics body yet";
+    }
+
     bool takeRoute() {
         if (!route) {
             finish(AutoplayResult::Stranded, "level " + std::to_string(outcome.level) + " has no route (DriveRoute)");
@@ -341,7 +354,7 @@ struct Autoplay::Impl {
                 if (findLevel()) {
                     if (takeRoute()) enter(Phase::Settle);
                 } else if (inPhase() > kFindSeconds) {
-                    finish(AutoplayResult::Stranded, "no level is being played (the gameplay scene is not loaded)");
+                    finish(AutoplayResult::Stranded, whyNoLevel());
                 }
                 break;
             case Phase::Settle:

@@ -3,6 +3,7 @@
 #include "play/level_tags.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
+#include "platform/core/math.h"
 #include "platform/core/scene_object.h"
 #include "platform/device/resources.h"
 #include "platform/physics/collider.h"
@@ -40,7 +41,7 @@ void RingScript::onTriggerEnter(eng::Collider& other) {
     PlayDingSound::PlayingDing = true;
     GamePlayController::TargetsReached += 1;
     eng::ProgressStore& store = engine().store();
-    store.setInt("EarnedItems", store.getInt("EarnedItems") + 1);
+    store.setInt("EarnedItems", eng::saturatingAdd(store.getInt("EarnedItems"), 1));
     gameObject().setActive(false);
 }
 

@@ -5,6 +5,7 @@
 #include "ads/ads_manager.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
+#include "platform/device/log.h"
 #include "platform/core/program_start.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
@@ -39,7 +40,12 @@ PROGRAM_START(LevelSelector::abc = kObjectiveText);
 void LevelSelector::start() {
     show(Objective, false);
     eng::ProgressStore& store = engine().store();
-    if (store.getInt("UnlockedLevel") == 0) store.setInt("UnlockedLevel", 1);
+    // 0 is a first run; a value below it can only be damage, and is read the same way, so that level 1
+    // is always playable (the level flow only ever raises the key).
+    if (const int stored = store.getInt("UnlockedLevel"); stored < 1) {
+        if (stored < 0) engine().log().warning("LevelSelector: \"UnlockedLevel\" " + std::to_string(stored) + " is below 1; read as 1");
+        store.setInt("UnlockedLevel", 1);
+    }
     store.save();
 
     if (store.getInt("UnlockedLevel") > kLevelsPerPage) {
@@ -126,7 +132,7 @@ eng::Routine LevelSelector::autostringfn() {
 }
 
 int LevelSelector::unlockedButtons() const {
-    return std::min(engine().store().getInt("UnlockedLevel"), static_cast<int>(ButtonsAll.size()));
+    return std::clamp(engine().store().getInt("UnlockedLevel"), 0, static_cast<int>(ButtonsAll.size()));
 }
 
 void LevelSelector::showPage(int page) {

@@ -3,6 +3,7 @@
 #include "menus/plane_catalogue.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
+#include "platform/core/math.h"
 #include "platform/core/scene_object.h"
 #include "platform/store/progress_store.h"
 #include "platform/ui/text.h"
@@ -43,8 +44,8 @@ void ShoppingPanelScript::BuythisPlane() {
     const int price = PricesPlane[Count];
     if (store.getInt("EarnedItems") <= price) return;  // strictly more items than the price
     store.setString(plane_catalogue::availableKey(Count), "true");
-    store.setInt("PlanesBought", store.getInt("PlanesBought") + 1);
-    store.setInt("EarnedItems", store.getInt("EarnedItems") - price);
+    store.setInt("PlanesBought", eng::saturatingAdd(store.getInt("PlanesBought"), 1));
+    store.setInt("EarnedItems", eng::saturatingAdd(store.getInt("EarnedItems"), -static_cast<std::int64_t>(price)));
     showBalance();
     store.save();
 }

@@ -5,6 +5,7 @@
 #include "ads/ads_manager.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
+#include "platform/core/math.h"
 #include "platform/core/program_start.h"
 #include "platform/core/scene_object.h"
 #include "platform/device/input.h"
@@ -99,8 +100,8 @@ void VehicleSelection::BuyThisItem() {
     const int coins = store.getInt("EarnedCoins");
     if (coins < price) return;
     IsBought[CurrentVehicle] = 1;
-    store.setInt("EarnedCoins", coins - price);
-    showCoins(coins - price);
+    store.setInt("EarnedCoins", eng::saturatingAdd(coins, -static_cast<std::int64_t>(price)));
+    showCoins(store.getInt("EarnedCoins"));
     storeOwnership();
 }
 
@@ -108,7 +109,7 @@ void VehicleSelection::BuyCash() { AdsManager::Instance().RewardedAds_Vexa(); }
 
 void VehicleSelection::GetFreeCoins() {
     eng::ProgressStore& store = engine().store();
-    const int coins = store.getInt("EarnedCoins") + kRewardCoins;
+    const int coins = eng::saturatingAdd(store.getInt("EarnedCoins"), kRewardCoins);
     store.setInt("EarnedCoins", coins);
     showCoins(coins);
     store.save();

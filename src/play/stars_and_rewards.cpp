@@ -6,6 +6,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
+#include "platform/core/math.h"
 #include "platform/store/progress_store.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/text.h"
@@ -27,7 +28,7 @@ void StarsAndRewards::start() {
     // A count driven below zero pays nothing rather than taking coins away.
     const int chances = std::max(0, GamePlayController::Chances);
     eng::ProgressStore& store = engine().store();
-    const int coins = store.getInt("EarnedCoins") + chances * kCoinsPerChance;
+    const int coins = eng::saturatingAdd(store.getInt("EarnedCoins"), static_cast<std::int64_t>(chances) * kCoinsPerChance);
     store.setInt("EarnedCoins", coins);
     store.save();
     if (TotalCoins) TotalCoins->text = std::to_string(coins);

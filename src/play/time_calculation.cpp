@@ -3,6 +3,7 @@
 #include "play/game_mode_selection.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
+#include "platform/core/math.h"
 #include "platform/store/progress_store.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/text.h"
@@ -27,7 +28,7 @@ void TimeCalculation::update() {
     // menu holds it.
     if (!CanvasController::isPaused) {
         TimeVal += engine().time().deltaTime();
-        TimeInt = static_cast<int>(TimeVal);
+        TimeInt = eng::saturatingSeconds(TimeVal);
         if (CurrentTime) CurrentTime->text = clockText(TimeInt);
     }
     if (once && GamePlayController::isSuccess) {
@@ -49,7 +50,7 @@ void TimeCalculation::recordFinish() {
         }
     }
     if (ThisLevelsTime) ThisLevelsTime->text = clockText(TimeInt);
-    if (BestTimeOfLevel > TimeInt) store.setInt("EarnedCoins", store.getInt("EarnedCoins") + kRecordBonus);
+    if (BestTimeOfLevel > TimeInt) store.setInt("EarnedCoins", eng::saturatingAdd(store.getInt("EarnedCoins"), kRecordBonus));
     store.save();
 }
 
