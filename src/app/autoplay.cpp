@@ -17,6 +17,7 @@
 #include "app/route_leg.h"
 #include "platform/ui/button.h"
 #include "platform/core/engine.h"
+#include "platform/core/math.h"
 #include "platform/device/input.h"
 #include "platform/device/log.h"
 #include "platform/physics/rigidbody.h"
@@ -92,6 +93,7 @@ std::string AutoplayOutcome::describe() const {
     s << level << " with " << (vehicle.empty() ? "no vehicle" : vehicle) << " at " << clock(seconds) << " ("
       << std::floor(seconds * 10) / 10 << " s), " << chances << (chances == 1 ? " chance" : " chances")
       << " left, " << coinsEarned << " coins earned, " << coinsTotal << " in all";
+    if (!notKept.empty()) s << ", not kept (" << notKept << ")";
     if (!reason.empty()) s << ": " << reason;
     return s.str();
 }
@@ -161,7 +163,11 @@ struct Autoplay::Impl {
         outcome.seconds = levelClock();
         outcome.chances = GamePlayController::Chances;
         outcome.coinsTotal = engine.store().getInt("EarnedCoins");
-        outcome.coinsEarned = outcome.coinsTotal - coinsBefore;
+        outcome.coinsEarned = eng::saturatingAdd(outcome.coinsTotal, -static_cast<std::int64_t>(coinsBefore));
+        // The player's notice, without its opening words: "another copy of the game is using its folder".
+        outcome.notKept = engine.store().savingNotice();
+        if (constexpr std::string_view opening = "Progress is not being saved: "; outcome.notKept.starts_with(opening))
+            outcome.notKept.erase(0, opening.size());
         phase = Phase::Done;
         say(outcome.describe());
     }

@@ -270,7 +270,8 @@ struct ProgressStore::Impl {
     void open(const std::filesystem::path& folder);
     bool prepareFolder(const std::filesystem::path& folder);
     bool filesAreRegular();
-    bool takeLock();
+    enum class LockResult { Taken, Held, Unavailable };  // Unavailable: something at the lock's path, with why
+    LockResult takeLock(std::string& why);
     enum class OpenResult { Ready, Broken, Unusable };
     OpenResult tryOpen(std::string& why);
     OpenResult openConnection(std::string& why);
@@ -418,12 +419,16 @@ void ProgressStore::Impl::open(const std::filesystem::path& folder) {
         refuseNewer(why, version);
         return;
     }
-    if (!takeLock()) {
+    std::string lockWhy;
+    if (const LockResult lock = takeLock(lockWhy); lock != LockResult::Taken) {
         const bool read = readSavedValues(why);
-        log.warning("progress store: another copy of the game is using the data folder " + dir.string() +
+        const std::string whose = lock == LockResult::Held ? "another copy of the game is using the data folder " + dir.string()
+                                                           : "cannot lock the data folder (" + lockWhy + ")";
+        log.warning("progress store: " + whose +
                     (read ? ": its saved progress is shown, but" : ", and its progress cannot be read (" + why + "):") +
                     " nothing this copy changes will be kept");
-        setNotice("Progress is not being saved: another copy of the game is using its folder");
+        setNotice(lock == LockResult::Held ? "Progress is not being saved: another copy of the game is using its folder"
+                                           : "Progress is not being saved: its folder cannot be locked");
         return;
     }
 
@@ -488,15 +493,34 @@ bool ProgressStore::Impl::filesAreRegular() {
 }
 
 // One copy of the game writes a folder at a time, or the last one to save
-// would undo the other's coins. A lock that cannot even be created (a
-// read-only folder) is no claim by anyone: the open then fails on its own.
-bool ProgressStore::Impl::takeLock() {
-    lockFd = ::open((dir / kLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
-    if (lockFd < 0) return true;
-    if (::flock(lockFd, LOCK_EX | LOCK_NB) == 0) return true;
-    const bool held = errno == EWOULDBLOCK;
+// would undo the other's coins. The lock is the operating system's, on the
+// opened file (it goes with the process), opened without following a link.
+// Whatever else sits at that path (a folder, a link, a FIFO) means no lock
+// can be had, and a copy without the lock never writes: two copies would
+// each take a folder at progress.lock as "no lock needed". Only a folder
+// that cannot be written at all (read only) is left to the open, which then
+// fails on its own with the truer message.
+ProgressStore::Impl::LockResult ProgressStore::Impl::takeLock(std::string& why) {
+    const std::filesystem::path path = dir / kLockName;
+    lockFd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
+    if (lockFd < 0) {
+        const int error = errno;
+        if ((error == EROFS || error == EACCES) && ::access(dir.c_str(), W_OK) != 0) return LockResult::Taken;
+        why = path.string() + ": " + (error == ELOOP ? std::string("it is a symbolic link") : std::strerror(error));
+        return LockResult::Unavailable;
+    }
+    struct stat info {};
+    if (::fstat(lockFd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        releaseLock();
+        why = path.string() + ": not a regular file";
+        return LockResult::Unavailable;
+    }
+    if (::flock(lockFd, LOCK_EX | LOCK_NB) == 0) return LockResult::Taken;
+    const int error = errno;
     releaseLock();
-    return !held;
+    if (error == EWOULDBLOCK) return LockResult::Held;
+    why = path.string() + ": " + std::strerror(error);
+    return LockResult::Unavailable;
 }
 
 void ProgressStore::Impl::releaseLock() {

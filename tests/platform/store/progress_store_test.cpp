@@ -3,6 +3,8 @@
 #include "platform/device/log.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <sqlite3.h>
 
 #include <sched.h>
@@ -748,6 +750,49 @@ TEST_F(ProgressStoreTest, ASecondCopyOnTheSameFolderCannotLoseTheFirstCopysCoins
     ProgressStore store(dir.path(), log);
     EXPECT_TRUE(store.persistent()) << "the folder is free again";
     EXPECT_EQ(store.getInt("EarnedCoins"), 30);
+}
+
+// Whatever sits where the lock file goes, a copy that cannot take the lock
+// shows the saved progress, writes nothing and says why.
+TEST_F(ProgressStoreTest, WithoutTheLockACopyWritesNothingWhateverIsAtTheLocksPath) {
+    {
+        ProgressStore first(dir.path(), log);
+        first.setInt("EarnedCoins", 450);
+        ASSERT_TRUE(first.save());
+    }
+    const fs::path lock = dir.path() / "progress.lock";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a folder", [&] { fs::create_directory(lock); }, "progress.lock: Is a directory"},
+        {"a dangling link", [&] { fs::create_symlink(dir.path() / "nowhere", lock); }, "progress.lock: it is a symbolic link"},
+        {"a link to a file", [&] { fs::create_symlink(dir.db(), lock); }, "progress.lock: it is a symbolic link"},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }, "progress.lock: not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(lock);
+        c.make();
+        for (int copy = 0; copy < 2; ++copy) {  // neither of two copies takes the folder
+            const auto mark = log.nextSerial();
+            ProgressStore store(dir.path(), log);
+            EXPECT_FALSE(store.persistent());
+            EXPECT_EQ(store.getInt("EarnedCoins"), 450);
+            EXPECT_EQ(countLines(log, mark, LogLevel::Warning), 1);
+            EXPECT_TRUE(log.containsSince(mark, c.why));
+            EXPECT_TRUE(log.containsSince(mark, "nothing this copy changes will be kept"));
+            EXPECT_EQ(store.savingNotice(), "Progress is not being saved: its folder cannot be locked");
+            store.setInt("EarnedCoins", 900);
+            EXPECT_FALSE(store.save());
+        }
+    }
+    fs::remove_all(lock);
+    ProgressStore store(dir.path(), log);
+    EXPECT_TRUE(store.persistent());
+    EXPECT_EQ(store.getInt("EarnedCoins"), 450) << "nothing a lockless copy did reached the file";
 }
 
 // Coins saved before the folder became read-only are read and played with;
