@@ -128,6 +128,8 @@ TEST(RemoteConfig, OnlyAJsonObjectOfStringsWithStatus200IsASuccess) {
         {"redirect", 302, "", {{"Location", "http://127.0.0.1:1/"}}, false, error, none},
         {"throttled", 429, "", {{"Retry-After", "30"}}, false, throttled, 30s},
         {"throttled, no Retry-After", 429, "", {}, false, throttled, HttpRemoteConfig::kThrottleWithoutRetryAfter},
+        {"throttled past int64", 429, "", {{"Retry-After", "9223372036854775807"}}, false, throttled, eng::sdk::kMaxRetryAfter},
+        {"throttled to year 9999", 429, "", {{"Retry-After", "Fri, 31 Dec 9999 23:59:59 GMT"}}, false, throttled, eng::sdk::kMaxRetryAfter},
         {"connection refused", 0, "", {}, true, error, none},
     };
     for (const Case& c : cases) {
