@@ -56,23 +56,23 @@ bool splitAuthority(const std::string& authority, HttpAddress& out, std::string*
 }  // namespace
 
 std::optional<HttpAddress> splitHttpAddress(const std::string& url, std::string* why) {
-    if (url.size() > kMaxAddressLength) {
-        if (why) *why = "the address is longer than " + std::to_string(kMaxAddressLength) + " characters";
-        return std::nullopt;
-    }
+    const auto no = [why](const std::string& reason) {
+        if (why) *why = reason;
+        return std::optional<HttpAddress>();
+    };
+    if (url.size() > kMaxAddressLength) return no("the address is longer than " + std::to_string(kMaxAddressLength) + " characters");
     const auto colon = url.find("://");
-    if (colon == std::string::npos) return refuse(why, "not an http or https address"), std::nullopt;
+    if (colon == std::string::npos) return no("not an http or https address");
     const std::string scheme = lower(url.substr(0, colon));
-    if (scheme != "http" && scheme != "https") return refuse(why, "not an http or https address"), std::nullopt;
+    if (scheme != "http" && scheme != "https") return no("not an http or https address");
     const auto hostStart = colon + 3;
     const auto hostEnd = url.find_first_of("/?#", hostStart);
     const std::string authority = url.substr(hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
     // A user name in the address would go to the server in the clear; a blank or control character is no address.
-    if (authority.empty() || authority.front() == ':') return refuse(why, "the address has no host"), std::nullopt;
-    if (authority.find('@') != std::string::npos)
-        return refuse(why, "the address holds a user name, which would be sent in the clear"), std::nullopt;
-    if (std::any_of(authority.begin(), authority.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; }))
-        return refuse(why, "the address holds a blank or a control character"), std::nullopt;
+    const auto blankOrControl = [](unsigned char c) { return c <= ' ' || c == 0x7f; };
+    if (authority.empty() || authority.front() == ':') return no("the address has no host");
+    if (authority.find('@') != std::string::npos) return no("the address holds a user name, which would be sent in the clear");
+    if (std::any_of(authority.begin(), authority.end(), blankOrControl)) return no("the address holds a blank or a control character");
     HttpAddress out;
     out.secure = scheme == "https";
     out.port = out.secure ? 443 : 80;
@@ -80,8 +80,7 @@ std::optional<HttpAddress> splitHttpAddress(const std::string& url, std::string*
     std::string rest = hostEnd == std::string::npos ? "" : url.substr(hostEnd);
     if (const auto hash = rest.find('#'); hash != std::string::npos) rest.resize(hash);
     if (rest.empty() || rest.front() != '/') rest = "/" + rest;
-    if (std::any_of(rest.begin(), rest.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; }))
-        return refuse(why, "the address holds a blank or a control character"), std::nullopt;
+    if (std::any_of(rest.begin(), rest.end(), blankOrControl)) return no("the address holds a blank or a control character");
     out.schemeHostPort = scheme + "://" + authority;
     out.pathAndQuery = rest;
     return out;
