@@ -19,6 +19,7 @@
 #include "keys/store_keys.h"
 #include "platform/ui/button.h"
 #include "platform/core/engine.h"
+#include "platform/core/math.h"
 #include "platform/device/input.h"
 #include "platform/device/log.h"
 #include "platform/physics/rigidbody.h"
@@ -96,6 +97,7 @@ std::string AutoplayOutcome::describe() const {
     s << level << " with " << (vehicle.empty() ? "no vehicle" : vehicle) << " at " << clock(seconds) << " ("
       << std::floor(seconds * 10) / 10 << " s), " << chances << (chances == 1 ? " chance" : " chances")
       << " left, " << coinsEarned << " coins earned, " << coinsTotal << " in all";
+    if (!notKept.empty()) s << ", not kept (" << notKept << ")";
     if (!reason.empty()) s << ": " << reason;
     return s.str();
 }
@@ -168,7 +170,11 @@ struct Autoplay::Impl {
         outcome.seconds = levelClock();
         outcome.chances = GamePlayController::Chances;
         outcome.coinsTotal = engine.store().getInt(keys::EarnedCoins);
-        outcome.coinsEarned = outcome.coinsTotal - coinsBefore;
+        outcome.coinsEarned = eng::saturatingAdd(outcome.coinsTotal, -static_cast<std::int64_t>(coinsBefore));
+        // The player's notice, without its opening words: "another copy of the game is using its folder".
+        outcome.notKept = engine.store().savingNotice();
+        if (constexpr std::string_view opening = "Progress is not being saved: "; outcome.notKept.starts_with(opening))
+            outcome.notKept.erase(0, opening.size());
         phase = Phase::Done;
         say(outcome.describe());
     }
@@ -194,6 +200,19 @@ struct Autoplay::Impl {
         if (!controller || !controller->raycastVehicle()) return false;
         route = engine.findObjectOfType<DriveRoute>();
         return true;
+    }
+
+    // Why findLevel() still finds nothing to drive, in the words of what is missing.
+    std::string whyNoLevel() const {
+        const GamePlayController* found = engine.findObjectOfType<GamePlayController>();
+        if (!found) return "no level is being played (the gameplay scene is not loaded)";
+        if (!found->enabled()) return "the level has not started (its GamePlayController is still disabled)";
+        if (!found->MainPlayer)
+            return "the level has no vehicle to drive (\"VehicleType\" is " +
+                   std::to_string(engine.store().getInt("VehicleType")) + ")";
+        const auto* driven = found->MainPlayer->getComponent<vehicle::VehicleController>();
+        if (!driven) return "the vehicle " + found->MainPlayer->name() + " has no VehicleController";
+        return "the vehicle " + found->MainPlayer->name() + " has no physics body yet";
     }
 
     bool takeRoute() {
@@ -350,7 +369,7 @@ struct Autoplay::Impl {
                 if (findLevel()) {
                     if (takeRoute()) enter(Phase::Settle);
                 } else if (inPhase() > kFindSeconds) {
-                    finish(AutoplayResult::Stranded, "no level is being played (the gameplay scene is not loaded)");
+                    finish(AutoplayResult::Stranded, whyNoLevel());
                 }
                 break;
             case Phase::Settle:

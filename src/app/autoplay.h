@@ -39,6 +39,7 @@ struct AutoplayOutcome {
     int chances = 0;       // chances left
     int coinsEarned = 0;   // coins this level paid
     int coinsTotal = 0;    // the coin balance afterwards
+    std::string notKept;   // why none of it is kept on disk (the store's notice for the player); "" when saving works
     std::string reason;    // why the driver was stranded
 
     std::string describe() const;  // one line: "won level 1 with Player_odi in 0:24, ..."

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/core/text_file.h"
 #include "platform/sdk/http_client.h"
 
 namespace app {
@@ -89,7 +90,11 @@ std::optional<std::string> applyValue(CommandLine& o, const std::string& name, c
         if (value != "keys" && value != "analog") return "--driver takes keys or analog, not '" + value + "'";
         o.keyDriver = value == "keys";
     } else if (name == "--remote-config") {
-        if (!eng::sdk::splitHttpAddress(value)) return "--remote-config takes an http or https address, not '" + value + "'";
+        // An address too long to ask for is refused later, by the service, with a warning, and the game
+        // plays on; one of the wrong shape (another scheme, a bad port) is a bad option like any other.
+        std::string why;
+        if (value.size() <= eng::sdk::kMaxAddressLength && !eng::sdk::splitHttpAddress(value, &why))
+            return "--remote-config takes an http or https address, not '" + eng::excerpt(value, 80) + "': " + why;
         o.remoteConfig = value;
     } else if (name == "--fps") {
         if (!parseInt(value, o.fps) || o.fps < 1 || o.fps > 1000)

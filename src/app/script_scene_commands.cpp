@@ -59,7 +59,7 @@ void ScriptContext::cmdScene(const Line& l) {
 
 void ScriptContext::cmdFrames(const Line& l) {
     if (l.size() != 2) throw UsageError();
-    const int n = integer(l[1], "the frame count", 0);
+    const int n = integer(l[1], "the frame count", 0, 60'000'000);  // as many as `seconds` allows at 60 frames a second
     requireFrames();
     owe(l, n);
 }

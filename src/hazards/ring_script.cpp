@@ -4,6 +4,7 @@
 #include "play/level_tags.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
+#include "platform/core/math.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/resources.h"
 #include "platform/physics/collider.h"
@@ -41,7 +42,7 @@ void RingScript::onTriggerEnter(eng::Collider& other) {
     PlayDingSound::PlayingDing = true;
     GamePlayController::TargetsReached += 1;
     eng::ProgressStore& store = engine().store();
-    store.setInt(keys::EarnedItems, store.getInt(keys::EarnedItems) + 1);
+    store.setInt(keys::EarnedItems, eng::saturatingAdd(store.getInt(keys::EarnedItems), 1));
     gameObject().setActive(false);
 }
 

@@ -7,6 +7,9 @@
 
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
+#include "platform/core/json_file.h"
+#include "platform/core/text_file.h"
+#include "platform/device/log.h"
 #include "platform/device/input.h"
 #include "platform/render/rendering.h"
 #include "platform/sdk/desktop_api_level.h"
@@ -24,16 +27,22 @@ std::optional<int> storedNumber(const eng::ProgressStore& store, std::string_vie
     return v;
 }
 
-// The three slots of one action as save() wrote them: two keys, then a pad control.
-bool readSlots(const std::string& text, std::array<std::string, eng::kBindingSlots>& slots) {
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (!j.is_array() || j.size() != eng::kBindingSlots) return false;
+// The three slots of one action as save() wrote them: two keys, then a pad control. Each is empty, a
+// control the input knows and the player may bind, or the slot's own default (the Pause key's Escape).
+bool readSlots(const std::string& text, const eng::StandardBinding& action, std::array<std::string, eng::kBindingSlots>& slots) {
+    nlohmann::json j;
+    std::string error;
+    if (!eng::parseJsonText(text, j, error, 2) || !j.is_array() || j.size() != eng::kBindingSlots) return false;
+    const char* defaults[] = {action.key1, action.key2, action.pad};
     for (std::size_t i = 0; i < slots.size(); ++i) {
         if (!j[i].is_string()) return false;
         const std::string control = j[i].get<std::string>();
         // A key in a key slot and a pad control in the pad slot, or nothing.
         const bool padSlot = static_cast<int>(i) == eng::kPadSlot;
-        if (!control.empty() && eng::InputBindings::isPadControl(control) != padSlot) return false;
+        const bool usable = control.empty() || control == defaults[i] ||
+                            (eng::InputBindings::isKnownControl(control) && !eng::InputBindings::isReservedControl(control) &&
+                             eng::InputBindings::isPadControl(control) == padSlot);
+        if (!usable) return false;
         slots[i] = control;
     }
     return true;
@@ -48,11 +57,20 @@ GameSettings GameSettings::load(const eng::ProgressStore& store) {
     s.engineVolume = storedNumber(store, keys::SettingsEngineVolume, 0, kFullVolume).value_or(kFullVolume);
     s.quality = storedNumber(store, keys::SettingsQuality, 0, eng::kQualityLevelCount - 1);
     s.frameRateCap = storedNumber(store, keys::SettingsFrameRateCap, 0, kMaxFrameRateCap);
+    std::string refused;  // the actions whose stored controls could not be used
     for (const eng::StandardBinding& a : eng::kStandardBindings) {
+        const std::string stored = store.getString(bindingKey(a.name));
+        if (stored.empty()) continue;  // never rebound
         std::array<std::string, eng::kBindingSlots> slots;
-        if (!readSlots(store.getString(bindingKey(a.name)), slots)) continue;  // the default stays
+        if (!readSlots(stored, a, slots)) {  // the default stays
+            refused += (refused.empty() ? "" : ", ") + std::string(a.name) + " (" + eng::excerpt(stored, 40) + ")";
+            continue;
+        }
         for (int i = 0; i < eng::kBindingSlots; ++i) s.bindings.bind(a.name, i, slots[static_cast<std::size_t>(i)]);
     }
+    if (!refused.empty() && eng::Engine::exists())
+        eng::Engine::current().log().warning("stored key bindings with an unknown, reserved or misplaced control are back to "
+                                             "their defaults: " + refused);
     return s;
 }
 

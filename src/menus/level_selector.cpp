@@ -7,6 +7,7 @@
 #include "platform/core/class_field.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
+#include "platform/device/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/device/input.h"
@@ -39,7 +40,12 @@ CLASS_FIELD(LevelSelector, abc, kObjectiveText);
 void LevelSelector::start() {
     show(Objective, false);
     eng::ProgressStore& store = engine().store();
-    if (store.getInt(keys::UnlockedLevel) == 0) store.setInt(keys::UnlockedLevel, 1);
+    // 0 is a first run; a value below it can only be damage, and is read the same way, so that level 1
+    // is always playable (the level flow only ever raises the key).
+    if (const int stored = store.getInt(keys::UnlockedLevel); stored < 1) {
+        if (stored < 0) engine().log().warning("LevelSelector: \"UnlockedLevel\" " + std::to_string(stored) + " is below 1; read as 1");
+        store.setInt(keys::UnlockedLevel, 1);
+    }
     store.save();
 
     if (store.getInt(keys::UnlockedLevel) > kLevelsPerPage) {
@@ -126,7 +132,7 @@ eng::Routine LevelSelector::autostringfn() {
 }
 
 int LevelSelector::unlockedButtons() const {
-    return std::min(engine().store().getInt(keys::UnlockedLevel), static_cast<int>(ButtonsAll.size()));
+    return std::clamp(engine().store().getInt(keys::UnlockedLevel), 0, static_cast<int>(ButtonsAll.size()));
 }
 
 void LevelSelector::showPage(int page) {

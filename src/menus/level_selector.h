@@ -7,7 +7,9 @@
 // while the pages show, or the back button) returns to the showroom.
 //
 // A stored "UnlockedLevel" above the number of buttons unlocks every button
-// and pulses the last one; the stored value itself is left as it is.
+// and pulses the last one; the stored value itself is left as it is. One
+// below 1 is read as a first run: 1 is written (with a warning when the
+// value was negative, which only damage makes), so level 1 stays playable.
 #pragma once
 
 #include <string>

@@ -38,9 +38,6 @@ eng::Text& text(eng::SceneObject& o, int size, eng::TextAlign alignment) {
     return t;
 }
 
-// The Back key's own controls: binding them would make every press also a Back.
-bool isBackKeyControl(const std::string& control) { return control == "escape" || control == "pad back" || control == "ac back"; }
-
 // "W is Gas and Park", "W is Gas, Park and Camera".
 std::string conflictLine(const eng::BindingConflict& c, const eng::InputBindings& b) {
     std::string line = eng::controlLabel(c.control);
@@ -189,7 +186,9 @@ void RebindMenu::update() {
     const bool padSlot = waitingSlot == eng::kPadSlot;
     for (const std::string& control : in.pressedControls()) {
         if (control == "backspace" || control == "delete") return bindWaiting("");
-        if (isBackKeyControl(control) || eng::InputBindings::isPadControl(control) != padSlot) continue;
+        if (eng::InputBindings::isReservedControl(control) || !eng::InputBindings::isKnownControl(control) ||
+            eng::InputBindings::isPadControl(control) != padSlot)
+            continue;
         return bindWaiting(control);
     }
 }

@@ -4,6 +4,7 @@
 #include "menus/plane_catalogue.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
+#include "platform/core/math.h"
 #include "platform/core/scene_object.h"
 #include "platform/store/progress_store.h"
 #include "platform/ui/text.h"
@@ -44,8 +45,8 @@ void ShoppingPanelScript::BuythisPlane() {
     const int price = PricesPlane[Count];
     if (store.getInt(keys::EarnedItems) <= price) return;  // strictly more items than the price
     store.setString(plane_catalogue::availableKey(Count), "true");
-    store.setInt(keys::PlanesBought, store.getInt(keys::PlanesBought) + 1);
-    store.setInt(keys::EarnedItems, store.getInt(keys::EarnedItems) - price);
+    store.setInt(keys::PlanesBought, eng::saturatingAdd(store.getInt(keys::PlanesBought), 1));
+    store.setInt(keys::EarnedItems, eng::saturatingAdd(store.getInt(keys::EarnedItems), -static_cast<std::int64_t>(price)));
     showBalance();
     store.save();
 }

@@ -7,6 +7,7 @@
 #include "platform/core/class_field.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
+#include "platform/core/math.h"
 #include "platform/core/scene_object.h"
 #include "platform/device/input.h"
 #include "platform/device/log.h"
@@ -99,8 +100,8 @@ void VehicleSelection::BuyThisItem() {
     const int coins = store.getInt(keys::EarnedCoins);
     if (coins < price) return;
     IsBought[CurrentVehicle] = 1;
-    store.setInt(keys::EarnedCoins, coins - price);
-    showCoins(coins - price);
+    store.setInt(keys::EarnedCoins, eng::saturatingAdd(coins, -static_cast<std::int64_t>(price)));
+    showCoins(store.getInt(keys::EarnedCoins));
     storeOwnership();
 }
 
@@ -113,7 +114,7 @@ void VehicleSelection::BuyCash() {
 
 void VehicleSelection::GetFreeCoins() {
     eng::ProgressStore& store = engine().store();
-    const int coins = store.getInt(keys::EarnedCoins) + kRewardCoins;
+    const int coins = eng::saturatingAdd(store.getInt(keys::EarnedCoins), kRewardCoins);
     store.setInt(keys::EarnedCoins, coins);
     showCoins(coins);
     store.save();

@@ -7,6 +7,7 @@
 #include "platform/core/class_field.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
+#include "platform/core/math.h"
 #include "platform/device/input.h"
 #include "platform/store/progress_store.h"
 #include "platform/core/scene_object.h"
@@ -137,9 +138,10 @@ void CanvasController::OnLevelComplete() {
     eng::ProgressStore& store = engine().store();
     store.save();
     const int unlocked = store.getInt(keys::UnlockedLevel);
-    if (unlocked < CurrentLevel + 1 && unlocked <= kLastLevel - 1) {
+    const int next = eng::saturatingAdd(CurrentLevel, 1);  // a stored "level" may be anything
+    if (unlocked < next && unlocked <= kLastLevel - 1) {
         // Never past the last level, even for a "level" beyond the unlocked one.
-        store.setInt(keys::UnlockedLevel, std::min(CurrentLevel + 1, kLastLevel));
+        store.setInt(keys::UnlockedLevel, std::min(next, kLastLevel));
         store.save();
     }
     IsSuccess = true;

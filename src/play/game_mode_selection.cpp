@@ -24,6 +24,13 @@ void GameModeSelection::start() {
     if (LevelLabel) LevelLabel->text = "Level " + std::to_string(CurrentLevel);
     if (CoinsLabel) CoinsLabel->text = std::to_string(store.getInt(keys::EarnedCoins));
     VehicleType = store.getInt(keys::VehicleType);
+    // The showroom always stores 1 to 5 before this scene; anything else (a script, damage) drives vehicle 1
+    // rather than leaving the level without a car. The stored value is left as it is.
+    if (VehicleType < 1 || VehicleType > kPlayerCount) {
+        engine().log().warning("GameModeSelection: \"VehicleType\" " + std::to_string(VehicleType) +
+                               " names no vehicle; vehicle 1 is used");
+        VehicleType = 1;
+    }
 
     for (std::size_t i = 0; i < LevelObjects.size(); ++i)
         if (LevelObjects[i]) LevelObjects[i]->setActive(CurrentLevel == static_cast<int>(i) + 1);

@@ -7,6 +7,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
+#include "platform/core/math.h"
 #include "platform/store/progress_store.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/text.h"
@@ -28,7 +29,7 @@ void StarsAndRewards::start() {
     // A count driven below zero pays nothing rather than taking coins away.
     const int chances = std::max(0, GamePlayController::Chances);
     eng::ProgressStore& store = engine().store();
-    const int coins = store.getInt(keys::EarnedCoins) + chances * kCoinsPerChance;
+    const int coins = eng::saturatingAdd(store.getInt(keys::EarnedCoins), static_cast<std::int64_t>(chances) * kCoinsPerChance);
     store.setInt(keys::EarnedCoins, coins);
     store.save();
     if (TotalCoins) TotalCoins->text = std::to_string(coins);

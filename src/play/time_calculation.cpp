@@ -4,6 +4,7 @@
 #include "play/game_mode_selection.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
+#include "platform/core/math.h"
 #include "platform/store/progress_store.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/text.h"
@@ -28,7 +29,7 @@ void TimeCalculation::update() {
     // menu holds it.
     if (!CanvasController::isPaused) {
         TimeVal += engine().time().deltaTime();
-        TimeInt = static_cast<int>(TimeVal);
+        TimeInt = eng::saturatingSeconds(TimeVal);
         if (CurrentTime) CurrentTime->text = clockText(TimeInt);
     }
     if (once && GamePlayController::isSuccess) {
@@ -50,7 +51,7 @@ void TimeCalculation::recordFinish() {
         }
     }
     if (ThisLevelsTime) ThisLevelsTime->text = clockText(TimeInt);
-    if (BestTimeOfLevel > TimeInt) store.setInt(keys::EarnedCoins, store.getInt(keys::EarnedCoins) + kRecordBonus);
+    if (BestTimeOfLevel > TimeInt) store.setInt(keys::EarnedCoins, eng::saturatingAdd(store.getInt(keys::EarnedCoins), kRecordBonus));
     store.save();
 }
 

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_file.h"
 #include "platform/core/text_file.h"
 
 namespace vehicle {
@@ -21,6 +22,53 @@ struct TuningError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// What a car can physically have, generous enough for any car the game may
+// carry (a city car to a supercar), so that a typing slip or a hostile file
+// cannot hand the physics a value it turns into NaN. The paths are as the
+// messages write them.
+struct PhysicalRange {
+    double low, high;
+};
+const std::map<std::string, PhysicalRange, std::less<>>& physicalRanges() {
+    static const std::map<std::string, PhysicalRange, std::less<>> ranges{
+        {"tuning.engine.idleRpm", {0, 20000}},           {"tuning.engine.maxRpm", {0, 30000}},
+        {"tuning.engine.engineBrakeTorque", {0, 10000}}, {"tuning.engine.startUpSeconds", {0, 60}},
+        {"tuning.engine.torqueCurve.rpm", {0, 30000}},   {"tuning.engine.torqueCurve.torque", {0, 10000}},
+        {"tuning.gearbox.ratios", {0, 50}},              {"tuning.gearbox.reverseRatio", {0, 50}},
+        {"tuning.gearbox.finalDrive", {0, 50}},          {"tuning.gearbox.efficiency", {0, 1}},
+        {"tuning.gearbox.shiftUpRpm", {0, 30000}},       {"tuning.gearbox.shiftDownRpm", {0, 30000}},
+        {"tuning.gearbox.shiftSeconds", {0, 10}},        {"tuning.gearbox.reverseEngageSpeed", {0, 100}},
+        {"tuning.gearbox.reverseEngageSeconds", {0, 10}},
+        {"tuning.brakes.brakeTorque", {0, 100000}},      {"tuning.brakes.frontBias", {0, 1}},
+        {"tuning.brakes.handbrakeTorque", {0, 100000}},  {"tuning.brakes.rollingResistance", {0, 1}},
+        {"tuning.steering.lowSpeedAngle", {0, 80}},      {"tuning.steering.highSpeedAngle", {0, 80}},
+        {"tuning.steering.highSpeed", {0, 1000}},        {"tuning.steering.rate", {0, 100}},
+        {"tuning.suspension.restLength", {0, 3}},        {"tuning.suspension.travel", {0, 3}},
+        {"tuning.suspension.stiffness", {0, 2000}},      {"tuning.suspension.compressionDamping", {0, 1000}},
+        {"tuning.suspension.relaxationDamping", {0, 1000}}, {"tuning.suspension.maxForce", {0, 10000000}},
+        {"tuning.suspension.rollInfluence", {0, 1}},     {"tuning.suspension.antiRoll", {0, 10000000}},
+        {"tuning.tyres.radius", {0, 5}},                 {"tuning.tyres.frontGrip", {0, 20}},
+        {"tuning.tyres.rearGrip", {0, 20}},              {"tuning.aero.drag", {0, 100}},
+        {"tuning.aero.downforce", {0, 100}},             {"tuning.maxSpeed", {0, 1000}},
+        {"tuning.maxReverseSpeed", {0, 500}},
+    };
+    return ranges;
+}
+
+// A number at `at` (a path as in the table above), inside its physical range.
+float physicalNumber(const json& v, const std::string& at, const std::string& range) {
+    if (!v.is_number()) throw TuningError(at + ": must be a number");
+    const double d = v.get<double>();
+    const auto& ranges = physicalRanges();
+    const auto it = ranges.find(range);
+    const PhysicalRange r = it != ranges.end() ? it->second : PhysicalRange{-1e6, 1e6};
+    if (!(d >= r.low && d <= r.high))
+        throw TuningError(at + ": " + eng::jsonExcerpt(v) + " is outside " + eng::jsonExcerpt(r.low) + " to " +
+                          eng::jsonExcerpt(r.high));
+    return static_cast<float>(d);
+}
+float physicalNumber(const json& v, const std::string& at) { return physicalNumber(v, at, at); }
+
 // One JSON object section: each key maps to a reader; anything else is an error.
 class Section {
 public:
@@ -29,8 +77,7 @@ public:
     }
     Section& number(const char* key, float& out) {
         readers_[key] = [this, key, &out](const json& v) {
-            if (!v.is_number()) throw TuningError(where_ + "." + key + ": must be a number");
-            out = v.get<float>();
+            out = physicalNumber(v, where_ + "." + key);
         };
         return *this;
     }
@@ -66,7 +113,7 @@ void readEngine(const json& j, const std::string& where, EngineTuning& e) {
                     for (const json& p : v) {
                         if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
                             throw TuningError(at + ": every point is [rpm, torque]");
-                        curve.push_back({p[0].get<float>(), p[1].get<float>()});
+                        curve.push_back({physicalNumber(p[0], at, at + ".rpm"), physicalNumber(p[1], at, at + ".torque")});
                     }
                     e.torqueCurve = std::move(curve);
                 })
@@ -88,8 +135,7 @@ void readGearbox(const json& j, const std::string& where, GearboxTuning& g) {
                     if (!v.is_array()) throw TuningError(at + ": must be a list of numbers");
                     std::vector<float> ratios;
                     for (const json& r : v) {
-                        if (!r.is_number()) throw TuningError(at + ": must be a list of numbers");
-                        ratios.push_back(r.get<float>());
+                        ratios.push_back(physicalNumber(r, at));
                     }
                     g.ratios = std::move(ratios);
                 })
@@ -160,13 +206,11 @@ VehicleTuning parse(const json& doc, const VehicleTuning& start) {
                 })
         .custom("maxSpeed",
                 [&t](const json& v, const std::string& at) {
-                    if (!v.is_number()) throw TuningError(at + ": must be a number");
-                    t.maxSpeed = v.get<float>();
+                    t.maxSpeed = physicalNumber(v, at);
                 })
         .custom("maxReverseSpeed",
                 [&t](const json& v, const std::string& at) {
-                    if (!v.is_number()) throw TuningError(at + ": must be a number");
-                    t.maxReverseSpeed = v.get<float>();
+                    t.maxReverseSpeed = physicalNumber(v, at);
                 })
         .run();
     return t;
@@ -222,10 +266,10 @@ std::string checkVehicleTuning(const VehicleTuning& t) {
 
 std::string loadVehicleTuning(const std::filesystem::path& file, VehicleTuning& tuning) {
     const std::string named = "vehicle tuning " + eng::printablePath(file) + ": ";
-    std::string text, error;
-    if (!eng::readTextFile(file, 1024 * 1024, text, error)) return named + error;
+    json doc;
+    std::string error;
+    if (!eng::readJsonFile(file, doc, error)) return named + error;
     try {
-        const json doc = json::parse(text);
         VehicleTuning read = parse(doc, tuning);
         if (const std::string problem = checkVehicleTuning(read); !problem.empty()) return named + problem;
         tuning = std::move(read);

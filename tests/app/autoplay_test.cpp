@@ -138,6 +138,53 @@ TEST_F(AutoplayScript, OutsideALevelTheDriverGivesUpAndSaysWhy) {
     EXPECT_NE(out.find("no level is being played"), std::string::npos) << out;
 }
 
+TEST_F(AutoplayScript, AVehicleTypeThatNamesNoVehicleDrivesVehicleOneWithAWarning) {
+    app::ScriptSummary summary;
+    const std::string out = run("store set int VehicleType 6\nstore set int level 1\nscene 3\nautoplay\n"
+                                "expect log \"6 names no vehicle; vehicle 1 is used\"\n"
+                                "expect store int VehicleType == 6\n",
+                                summary);
+    EXPECT_TRUE(summary.ok()) << out;
+    EXPECT_NE(out.find("with Player_odi"), std::string::npos) << out;
+}
+
+TEST_F(AutoplayScript, WithoutAVehicleInTheLevelTheDriverSaysSo) {
+    engine.store().setInt("VehicleType", 1);
+    engine.store().setInt("level", 1);
+    ASSERT_TRUE(engine.loadSceneNow(3));
+    engine.runFrame(1.0f / 60);
+    auto* judge = engine.findObjectOfType<GamePlayController>();
+    ASSERT_NE(judge, nullptr);
+    judge->MainPlayer = nullptr;  // as a level without its car would leave it
+    std::ostringstream out;
+    app::Autoplay driver(engine, out);
+    for (int i = 0; i < 60 * 10 && driver.beforeFrame(); ++i) engine.runFrame(1.0f / 60);
+    EXPECT_EQ(driver.outcome().result, app::AutoplayResult::Stranded);
+    EXPECT_EQ(driver.outcome().reason, "the level has no vehicle to drive (\"VehicleType\" is 1)");
+}
+
+// A copy that keeps nothing (here: something other than a lock file sits
+// where the lock goes) says so in its summary, with the reason.
+TEST(AutoplayKeeping, TheSummarySaysWhenTheCoinsAreNotKeptAndWhy) {
+    eng::resetProgramState();
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("parking_autoplay_keep_" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "progress.lock");
+    {
+        eng::EngineConfig config;
+        config.dataDir = dir;
+        eng::Engine engine(config);
+        engine.log().setConsole(false);
+        std::ostringstream out;
+        app::ScriptRunner runner(engine, out);
+        runner.loadText("store set int VehicleType 1\nstore set int level 1\nscene 3\nautoplay\n");
+        EXPECT_TRUE(runner.run().ok()) << out.str();
+        EXPECT_NE(out.str().find("coins earned, 90 in all, not kept (its folder cannot be locked)"), std::string::npos) << out.str();
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(AutoplayScript, LeavingTheLevelMidwayStrandsTheDriver) {
     engine.store().setInt("VehicleType", 1);
     engine.store().setInt("level", 1);

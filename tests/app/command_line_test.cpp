@@ -86,7 +86,14 @@ TEST(CommandLine, BadOptionsSayWhatIsWrong) {
         {{"--vehicle", "2"}, "--vehicle needs --level or --autoplay"},
         {{"--autoplay", "1", "--driver", "feet"}, "--driver takes keys or analog, not 'feet'"},
         {{"--level", "1", "--driver", "keys"}, "--driver needs --autoplay"},
-        {{"--remote-config", "file:///etc/passwd"}, "--remote-config takes an http or https address, not 'file:///etc/passwd'"},
+        {{"--remote-config", "file:///etc/passwd"},
+         "--remote-config takes an http or https address, not 'file:///etc/passwd': not an http or https address"},
+        {{"--remote-config", "http://127.0.0.1:99999999999/x"},
+         "--remote-config takes an http or https address, not 'http://127.0.0.1:99999999999/x': the address's port is not "
+         "a number from 1 to 65535"},
+        {{"--remote-config", "http://127.0.0.1:0/x"},
+         "--remote-config takes an http or https address, not 'http://127.0.0.1:0/x': the address's port is not a number "
+         "from 1 to 65535"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front());

@@ -119,6 +119,8 @@ TEST_F(ScriptRunnerTest, LinesThatCannotRunSayWhy) {
         {"scene Nowhere", "no scene named 'Nowhere' in the build order"},
         {"scene file missing.json", "cannot load the scene file: "},
         {"frames -1", "the frame count must be a whole number from 0"},
+        {"frames 2147483647", "the frame count must be a whole number from 0 to 60000000, not '2147483647'"},
+        {"frames 60000001", "the frame count must be a whole number from 0 to 60000000"},
         {"frames", "usage: frames N"},
         {"seconds soon", "the time must be a number, not 'soon'"},
         {"fps 0", "fps must be above 0 and at most 1000"},

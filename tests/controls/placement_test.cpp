@@ -21,7 +21,8 @@ TEST(Placement, TheStoredLevelAndVehicleAreSwitchedOnAndTheJudgeLast) {
     struct Case { int level, vehicle; const char* root; const char* car; };
     const std::vector<Case> cases = {
         {3, 4, "Levels/Level3", "Player_Camaro"}, {1, 1, "Levels/Level1", "Player_odi"}, {2, 5, "Levels/Level2", "Player_Capris"},
-        {0, 0, nullptr, nullptr}, {4, 6, nullptr, nullptr}};
+        // A "VehicleType" that names no vehicle drives vehicle 1 rather than leaving the level without a car.
+        {0, 0, nullptr, "Player_odi"}, {4, 6, nullptr, "Player_odi"}, {1, -2147483647 - 1, "Levels/Level1", "Player_odi"}};
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + ", vehicle " + std::to_string(c.vehicle));
         RewardsWorld w;
@@ -34,7 +35,8 @@ TEST(Placement, TheStoredLevelAndVehicleAreSwitchedOnAndTheJudgeLast) {
         EXPECT_EQ(w.text("KatoCanvas/GamePlayGraphics/LevelLabel"), "Level " + std::to_string(c.level));
         EXPECT_EQ(w.text("KatoCanvas/GamePlayGraphics/CoinsLabel"), "120");
         EXPECT_EQ(w.spawner().currentLevel(), c.level);
-        EXPECT_EQ(w.spawner().vehicleType(), c.vehicle);
+        EXPECT_EQ(w.spawner().vehicleType(), c.vehicle >= 1 && c.vehicle <= 5 ? c.vehicle : 1);
+        EXPECT_EQ(w.engine.store().getInt("VehicleType"), c.vehicle) << "the stored value is left as it is";
         ASSERT_EQ(w.spawner().Players.size(), 5u);
         for (int i = 0; i < 5; ++i) EXPECT_EQ(w.spawner().Players[i], &w.object(GameModeSelection::kPlayerNames[i]));
 

@@ -91,6 +91,43 @@ TEST_F(GameSettingsTest, AKeyWrittenWrongGivesThatSettingsDefault) {
         EXPECT_EQ(s.bindings.find(a.name)->controls, a.controls) << a.name;
 }
 
+TEST_F(GameSettingsTest, UnknownReservedOrOverlongStoredControlsGiveThatActionsDefaultsWithOneWarning) {
+    eng::Engine engine;
+    engine.log().setConsole(false);
+    const std::array<std::string, 3> gas{"up", "w", "pad right trigger"};
+    struct Case {
+        std::string stored;  // BindGas
+        std::array<std::string, 3> controls;
+    };
+    const Case cases[] = {
+        {R"(["i", "f5", "pad a"])", {"i", "f5", "pad a"}},
+        {R"(["keypad 8", "left shift", ""])", {"keypad 8", "left shift", ""}},
+        {R"(["zzz", "w", "pad right trigger"])", gas},
+        {R"(["up", "w", "pad nonsense"])", gas},
+        {R"(["escape", "w", "pad right trigger"])", gas},
+        {R"(["up", "w", "pad back"])", gas},
+        {"[\"" + std::string(200000, 'x') + "\", \"w\", \"\"]", gas},
+        {"[[[[\"up\"]]]]", gas},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.substr(0, 40));
+        eng::ProgressStore store(log);
+        store.setString("BindGas", c.stored);
+        store.setString("BindPause", R"(["escape", "", "pad start"])");  // the Pause key's own default stays usable
+        const auto since = engine.log().nextSerial();
+        const GameSettings s = GameSettings::load(store);
+        EXPECT_EQ(s.bindings.find("Gas")->controls, c.controls);
+        EXPECT_EQ(s.bindings.find("Pause")->controls[0], "escape");
+        const auto lines = engine.log().linesSince(since);
+        const bool refused = c.controls == gas;
+        ASSERT_EQ(lines.size(), refused ? 1u : 0u);
+        if (refused) {
+            EXPECT_NE(lines[0].text.find("back to their defaults: Gas ("), std::string::npos) << lines[0].text;
+            EXPECT_LT(lines[0].text.size(), 200u);
+        }
+    }
+}
+
 TEST_F(GameSettingsTest, ApplyingReachesTheMixTheQualityAndTheBindings) {
     eng::Engine engine(eng::EngineConfig{});
     engine.log().setConsole(false);

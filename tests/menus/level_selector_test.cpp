@@ -72,6 +72,9 @@ TEST(LevelSelection, TheStoredUnlockedLevelChoosesThePageAndTheOpenButtons) {
     const Case cases[] = {
         {0, 1, 1, 1}, {12, 1, 12, 12}, {13, 2, 13, 13}, {24, 2, 24, 24},
         {31, 2, 24, 31},  // past the last button: all open, the key left as stored
+        {2147483647, 2, 24, 2147483647},
+        // Below 1 only damage writes: read as a first run, so level 1 stays playable.
+        {-5, 1, 1, 1}, {-2147483647 - 1, 1, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("UnlockedLevel " + std::to_string(c.stored));

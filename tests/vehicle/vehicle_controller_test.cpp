@@ -384,7 +384,7 @@ TEST_F(VehicleTest, ATuningFileThatCannotBeUsedEndsTheSceneLoadNamingFileAndKey)
         {"vehicles", "vehicles: is a folder, not a file"},
         {"vehicles/bad_key.json", "vehicles/bad_key.json: tuning.engine: unknown key 'maxRPM'"},
         {"vehicles/no_gears.json", "vehicles/no_gears.json: gearbox.ratios needs at least one gear"},
-        {"vehicles/cut.json", "vehicles/cut.json: [json.exception.parse_error"},
+        {"vehicles/cut.json", "vehicles/cut.json: is not JSON: [json.exception.parse_error"},
     };
     const auto scene = assets / "car.json";
     eng::EngineConfig config;

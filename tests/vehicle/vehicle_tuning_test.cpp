@@ -57,6 +57,15 @@ TEST(VehicleTuning, BadFilesAreRefusedWithTheirReasonAndLeaveTheTuningAlone) {
         {R"({"drivenWheels": "middle"})", "\"rear\", \"front\" or \"all\""},
         {R"({"suspension": {"rollInfluence": 2}})", "rollInfluence"},
         {R"({"engine": )", "parse"},
+        // Beyond float range, or beyond what any car has: the physics would end at NaN.
+        {R"({"aero": {"downforce": 1e308}})", "tuning.aero.downforce: 1e+308 is outside 0.0 to 100.0"},
+        {R"({"aero": {"drag": -1e308}})", "tuning.aero.drag: -1e+308 is outside"},
+        {R"({"engine": {"maxRpm": 1e9}})", "tuning.engine.maxRpm: 1000000000.0 is outside 0.0 to 30000.0"},
+        {R"({"engine": {"torqueCurve": [[1000, 100], [1e30, 120]]}})", "tuning.engine.torqueCurve: 1e+30 is outside"},
+        {R"({"gearbox": {"ratios": [3, 1e40]}})", "tuning.gearbox.ratios: 1e+40 is outside"},
+        {R"({"maxSpeed": 1e39})", "tuning.maxSpeed: 1e+39 is outside"},
+        {R"({"suspension": {"maxForce": 18446744073709551615}})", "tuning.suspension.maxForce: 18446744073709551615 is outside"},
+        {R"({"tyres": {"radius": -0.3}})", "tuning.tyres.radius: -0.3 is outside"},
     };
     const auto file = std::filesystem::temp_directory_path() / ("vehicle_tuning_test_" + std::to_string(::getpid()) + ".json");
     for (const BadFile& c : cases) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/json_file.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/text_file.h"
 
@@ -18,8 +19,7 @@ std::string objectPath(const SceneObject* object) {
 
 void fieldTypeError(const char* expected, const nlohmann::json& got) {
     // A short quote: the value may be a whole file's worth of nested lists.
-    const std::string text = got.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    throw FieldError(std::string("expected ") + expected + ", got " + excerpt(text));
+    throw FieldError(std::string("expected ") + expected + ", got " + jsonExcerpt(got));
 }
 
 float jsonNumber(const nlohmann::json& j) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace eng {
 
@@ -86,6 +87,19 @@ float smoothDamp(float current, float target, float& velocity, float smoothTime,
         velocity = (result - target) / deltaTime;
     }
     return result;
+}
+
+std::int32_t saturatingAdd(std::int32_t a, std::int64_t b) {
+    constexpr std::int64_t low = std::numeric_limits<std::int32_t>::min(), high = std::numeric_limits<std::int32_t>::max();
+    // b is held first, so the 64-bit sum itself cannot overflow.
+    const std::int64_t sum = static_cast<std::int64_t>(a) + std::clamp(b, 2 * low, 2 * high);
+    return static_cast<std::int32_t>(std::clamp(sum, low, high));
+}
+
+std::int32_t saturatingSeconds(double seconds) {
+    if (!(seconds == seconds)) return 0;
+    const double high = std::numeric_limits<std::int32_t>::max(), low = std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(std::clamp(seconds, low, high));
 }
 
 }  // namespace eng

@@ -5,6 +5,8 @@
 // then y (roll, pitch, yaw), so a yaw of +90° turns forward (+z) to right (+x).
 #pragma once
 
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -41,6 +43,10 @@ Quat lookRotation(Vec3 forward, Vec3 up = kUp);  // rotation whose forward is th
 float deltaAngle(float from, float to);    // shortest signed difference in degrees, in (-180, 180]
 float lerpAngle(float from, float to, float t);  // angle interpolation along the shortest way
 float moveTowards(float current, float target, float maxDelta);  // step without overshoot
+// a + b held to the 32-bit range: stored balances and counts stop at the top (or bottom) instead of wrapping.
+std::int32_t saturatingAdd(std::int32_t a, std::int64_t b);
+// A whole count of seconds (truncated) held to the 32-bit range, 0 for NaN.
+std::int32_t saturatingSeconds(double seconds);
 float smoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime);  // eases towards target (a critically damped spring); velocity is the caller's state
 
 }  // namespace eng

@@ -14,6 +14,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/field_value.h"
 #include "platform/core/text_file.h"
+#include "platform/core/json_file.h"
 
 namespace eng {
 
@@ -31,33 +32,9 @@ using nlohmann::json;
 // far inside them (the largest file is about 33 KB, the deepest nesting 16
 // levels, the longest chain of includes and prefabs 4 files).
 constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;  // one scene, prefab or included file
-constexpr int kMaxNesting = 64;                         // lists and objects inside each other in one file
+constexpr int kMaxNesting = kMaxJsonNesting;            // lists and objects inside each other in one file
 constexpr std::size_t kMaxFileChain = 16;               // files open at once through includes and prefabs
 constexpr std::size_t kMaxReadAhead = 8;                // files parsed ahead on worker threads at once
-
-// How deeply the text's lists and objects nest, counted without parsing,
-// so that nothing recursive ever sees a value deeper than the limit. The
-// line where the limit is crossed, or 0 when the text stays within it.
-long lineBeyondNesting(std::string_view text, int limit) {
-    int depth = 0;
-    long line = 1;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\n') ++line;
-        if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) return line;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return 0;
-}
 
 // Text in single quotes for a message (built in steps: g++ 12 warns wrongly
 // about "'" + text + "'").
@@ -289,6 +266,9 @@ private:
         if (chain_.size() >= kMaxFileChain)
             fail(file, objectPath, what + " " + shown + ": includes and prefabs nest deeper than " +
                                        std::to_string(kMaxFileChain) + " files");
+        std::error_code ec;
+        if (!std::filesystem::exists(where, ec))
+            fail(file, objectPath, what + " path " + shown + " names a file that is missing (" + printablePath(target) + ")");
         return {std::move(target), where};
     }
 
@@ -303,6 +283,12 @@ private:
         if (j.contains("include")) {
             if (j.size() != 1) fail(file, parentPath, "an include entry holds only 'include'");
             const LinkedFile included = linkedFile(j["include"], "include", file, parentPath);
+            // The same objects twice side by side would run every trigger and reward twice.
+            const auto [first, isNew] = includedUnder_.try_emplace({parent, included.settled}, file);
+            if (!isNew)
+                fail(file, parentPath, "'include' " + inQuotes(printablePath(included.path.filename())) +
+                                           " is included a second time under the same parent (first by " +
+                                           printablePath(first->second) + ")");
             chain_.push_back(included.settled);
             const json& doc = parse(included.path, included.settled);
             if (!doc.is_object() || !doc.contains("objects"))
@@ -512,6 +498,7 @@ private:
     std::map<std::filesystem::path, std::filesystem::path> settledPaths_;  // settled() of each path asked
     std::vector<std::filesystem::path> allowedRoots_;  // settled folders includes and prefabs may reach
     std::vector<std::filesystem::path> chain_;         // settled files being read, the outermost first
+    std::map<std::pair<const SceneObject*, std::filesystem::path>, std::filesystem::path> includedUnder_;  // (parent, settled include) -> the file that included it first
 };
 
 }  // namespace

@@ -79,6 +79,12 @@ public:
     bool bind(std::string_view action, int slot, std::string control);
     void resetToDefaults();  // every slot back to kStandardBindings
     static bool isPadControl(std::string_view control);  // "pad ..." names
+    // A name the input can report: a key as the window names it ("w", "left shift", "f5", "keypad 7"),
+    // or a gamepad control of input.h; at most kMaxControlName bytes. Stored bindings are checked with it.
+    static bool isKnownControl(std::string_view control);
+    // The Back key's own controls: bound to an action, every press of them would also be a Back.
+    static bool isReservedControl(std::string_view control);
+    static constexpr std::size_t kMaxControlName = 24;
     // Every control that more than one action holds, in table order.
     std::vector<BindingConflict> conflicts() const;
 

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/core/engine.h"
+#include "platform/core/json_file.h"
 #include "platform/core/text_file.h"
 #include "platform/device/log.h"
 
@@ -37,10 +38,12 @@ void Resources::logError(const std::string& text) {
 void Resources::readFontTable() {
     fontTableRead_ = true;
     const auto file = assetDir_ / "fonts" / "fonts.json";
-    std::ifstream in(file);
-    if (!in) return;  // no fonts: every font path is unknown
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return;  // no fonts: every font path is unknown
     try {
-        const auto j = nlohmann::json::parse(in);
+        nlohmann::json j;
+        std::string error;
+        if (!readJsonFile(file, j, error)) throw std::runtime_error(error);
         if (!j.is_object()) throw std::runtime_error("expected an object of font entries");
         for (const auto& [name, entry] : j.items()) {
             if (name == "comment") continue;
@@ -49,7 +52,7 @@ void Resources::readFontTable() {
             fontTable_[name] = entry;
         }
     } catch (const std::exception& e) {
-        logError(file.string() + ": bad font table: " + e.what());
+        logError(printablePath(file) + ": bad font table, the default face is used: " + e.what());
         fontTable_.clear();
     }
 }
@@ -77,8 +80,8 @@ std::unique_ptr<Resource> Resources::read(const std::string& path, std::string& 
         error = "not found";
         return nullptr;
     }
-    std::string text;
-    if (!readTextFile(file, 1024 * 1024, text, error)) {
+    nlohmann::json j;
+    if (!readJsonFile(file, j, error)) {
         error = printablePath(file) + ": " + error;
         return nullptr;
     }
@@ -86,10 +89,10 @@ std::unique_ptr<Resource> Resources::read(const std::string& path, std::string& 
         auto material = std::make_unique<Material>();
         material->path = path;
         material->name = std::filesystem::path(path).filename().string();
-        material->readJson(nlohmann::json::parse(text));
+        material->readJson(j);
         return material;
     } catch (const std::exception& e) {
-        error = file.string() + ": " + e.what();
+        error = printablePath(file) + ": " + excerpt(e.what(), 200);
         return nullptr;
     }
 }

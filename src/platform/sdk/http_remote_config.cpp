@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_file.h"
+#include "platform/core/text_file.h"
 #include "platform/device/log.h"
 
 namespace eng::sdk {
@@ -96,11 +98,12 @@ PendingStep HttpRemoteConfig::checkAndFixDependenciesAsync(std::function<void(co
     return post([this, done = std::move(done)] {
         const std::string address = url();
         DependencyTask task;
+        std::string why;
         if (address.empty()) task.result = DependencyStatus::UnavailableOther;
-        else if (!splitHttpAddress(address)) task.result = DependencyStatus::UnavailableInvalid;
+        else if (!splitHttpAddress(address, &why)) task.result = DependencyStatus::UnavailableInvalid;
         else task.result = DependencyStatus::Available;
         if (task.result == DependencyStatus::UnavailableInvalid)
-            log_.warning("remote config: '" + address + "' is not an http or https address; nothing is fetched");
+            log_.warning("remote config: '" + excerpt(address, 80) + "' is refused (" + why + "); nothing is fetched");
         done(task);
     });
 }
@@ -175,7 +178,7 @@ FetchTask HttpRemoteConfig::fetch(std::chrono::seconds cacheExpiration) {
     info_.lastFetchStatus = later ? LastFetchStatus::Pending : LastFetchStatus::Failure;
     task.isCanceled = got.cancelled;
     task.isFaulted = !got.cancelled;
-    log_.warning("remote config: " + address + ": " + got.why);
+    log_.warning("remote config: " + excerpt(address, 200) + ": " + got.why);
     return task;
 }
 
@@ -191,7 +194,7 @@ HttpRemoteConfig::Fetched HttpRemoteConfig::request(const std::string& address) 
         const auto now = Clock::now();
         got.reason = FetchFailureReason::Throttled;
         got.throttledUntil = retryAfterTime(reply.retryAfter, now).value_or(now + kThrottleWithoutRetryAfter);
-        got.why = "throttled (HTTP 429, Retry-After '" + reply.retryAfter + "')";
+        got.why = "throttled (HTTP 429, Retry-After '" + excerpt(reply.retryAfter) + "')";
         return got;
     }
     if (reply.status != 200) {
@@ -202,8 +205,9 @@ HttpRemoteConfig::Fetched HttpRemoteConfig::request(const std::string& address) 
         got.why = reply.error;
         return got;
     }
-    const nlohmann::json document = nlohmann::json::parse(reply.body, nullptr, false);
-    if (!document.is_object()) {
+    nlohmann::json document;
+    std::string unreadable;
+    if (!parseJsonText(reply.body, document, unreadable) || !document.is_object()) {
         got.why = "the reply is not a JSON object";
         return got;
     }

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_file.h"
+#include "platform/core/text_file.h"
 #include "platform/device/log.h"
 
 namespace eng::sdk {
@@ -31,10 +32,17 @@ std::optional<int> optionalInt(const json& j, const char* key) {
 
 SdkSettings readSdkSettings(const std::filesystem::path& file, Log& log) {
     SdkSettings s;
-    std::ifstream in(file);
-    if (!in) return s;
+    json j;
+    std::string error;
+    if (!readJsonFile(file, j, error)) {
+        log.warning(printablePath(file) + " " + error + "; the built-in settings are used");
+        return s;
+    }
+    if (!j.is_object()) {
+        log.warning(printablePath(file) + " is not a JSON object of settings; the built-in settings are used");
+        return s;
+    }
     try {
-        const json j = json::parse(in);
         if (j.contains("adNetworkA")) {
             const json& a = j.at("adNetworkA");
             readStandIn(a, s.adNetworkA);
@@ -59,7 +67,7 @@ SdkSettings readSdkSettings(const std::filesystem::path& file, Log& log) {
             s.graphicsQuality = optionalInt(d, "graphicsQuality");
         }
     } catch (const std::exception& e) {
-        log.error(file.string() + ": bad settings file, the built-in settings are used: " + e.what());
+        log.warning(printablePath(file) + ": bad settings file, the built-in settings are used: " + excerpt(e.what(), 160));
         return SdkSettings{};
     }
     return s;

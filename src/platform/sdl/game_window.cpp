@@ -4,6 +4,7 @@
 // [SECTION] Screenshots
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/saving_notice.h"
+#include "platform/sdl/window_app.h"
 
 #include <epoxy/gl.h>
 
@@ -66,7 +67,7 @@ bool GameWindow::open(const WindowOptions& options) {
 bool GameWindow::openContext(const WindowOptions& options) {
     Log& log = engine_.log();
     // Gamepads are welcome but not needed: without them the window still opens.
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!startVideo(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) && !startVideo(SDL_INIT_VIDEO)) {
         log.error(std::string("no window: ") + SDL_GetError());
         return false;
     }

@@ -16,14 +16,31 @@ namespace eng::sdl {
 namespace {
 constexpr float kMaxFrameTime = 0.1f;  // a long stall (loading, a debugger) is not a leap in the game
 constexpr float kFirstFrameTime = 1.0f / 60.0f;
+constexpr int kVideoStartTries = 3;
+constexpr Uint32 kVideoRetryMillis = 200;
 }  // namespace
+
+bool startVideo(std::uint32_t subsystems) {
+    // Unless someone names a driver, only a real display will do: when the
+    // display cannot be reached SDL would otherwise fall back to its
+    // offscreen driver, whose window nobody sees (and whose frames the
+    // window tests cannot read from the X server).
+    if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+    // A display server that is busy (a loaded machine, a virtual one just
+    // started) can refuse a connection for a moment: a few tries, briefly apart.
+    for (int attempt = 0;; ++attempt) {
+        if (SDL_InitSubSystem(subsystems) == 0) return true;
+        if (attempt == kVideoStartTries - 1) return false;
+        SDL_Delay(kVideoRetryMillis);
+    }
+}
 
 bool displayAvailable(bool keepConnected) {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
     // The variable may name a display that is gone: try to reach it.
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (!startVideo(SDL_INIT_VIDEO)) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool real = driver && (std::string(driver) == "x11" || std::string(driver) == "wayland");
     // Connecting again costs tens of milliseconds of the start.

@@ -11,6 +11,7 @@
 // and sounds are generated); drawing without OpenGL 3.3.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -45,6 +46,11 @@ struct WindowOptions {
 // again. Only for one window: what a closed window leaves in SDL's event
 // queue (its loss of focus) would reach the next one.
 bool displayAvailable(bool keepConnected = false);
+
+// Starts SDL's video (and any other subsystems asked for) on a real display
+// only, never SDL's offscreen stand-in, trying again briefly when the
+// display server refuses at first. False with SDL_GetError() saying why.
+bool startVideo(std::uint32_t subsystems);
 
 // Opens the window and runs the engine's frame loop in it until the player
 // quits, the engine asks to, or the frame count is reached. beforeFrame runs

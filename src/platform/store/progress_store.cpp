@@ -55,7 +55,8 @@ namespace eng {
 
 namespace {
 
-constexpr int kLayoutVersion = 1;             // PRAGMA user_version of the files this build writes
+constexpr int kLayoutVersion = 2;             // PRAGMA user_version of the files this build writes
+constexpr int kFirstCheckedLayout = 2;        // from this layout on every value carries its checksum
 constexpr int kCheckpointAfterPages = 128;    // WAL size (about 512 KB) that wakes the checkpoint worker
 constexpr int kWalLimitPages = 1024;          // WAL size (about 4 MB) where the saving thread folds it back itself
 constexpr int kOpenBusyMillis = 1000;         // patience with a checkpoint or a reader while opening
@@ -71,6 +72,26 @@ struct KeyHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
 };
+
+// The checksum stored beside each value (column check_value): FNV-1a over
+// the key, the kind and the value. SQLite's own checks cover its pages, not
+// what a flipped bit inside a record means: damage that leaves the page
+// sound (a coin count, a level number, a key's name) is caught here.
+std::int64_t valueCheck(std::string_view key, Kind kind, std::int32_t number, std::string_view text) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    const auto mix = [&h](std::string_view bytes) {
+        for (const char c : bytes) {
+            h ^= static_cast<unsigned char>(c);
+            h *= 0x100000001b3ull;
+        }
+    };
+    mix(key);
+    const char kindByte[2] = {'\0', static_cast<char>('0' + static_cast<int>(kind))};
+    mix(std::string_view(kindByte, 2));
+    const std::string digits = kind == Kind::Int ? std::to_string(number) : std::string();
+    mix(kind == Kind::Int ? std::string_view(digits) : text);
+    return static_cast<std::int64_t>(h);
+}
 
 struct Entry {
     Kind kind = Kind::Int;
@@ -270,7 +291,8 @@ struct ProgressStore::Impl {
     void open(const std::filesystem::path& folder);
     bool prepareFolder(const std::filesystem::path& folder);
     bool filesAreRegular();
-    bool takeLock();
+    enum class LockResult { Taken, Held, Unavailable };  // Unavailable: something at the lock's path, with why
+    LockResult takeLock(std::string& why);
     enum class OpenResult { Ready, Broken, Unusable };
     OpenResult tryOpen(std::string& why);
     OpenResult openConnection(std::string& why);
@@ -281,7 +303,13 @@ struct ProgressStore::Impl {
     OpenResult prepareStatements(std::string& why);
     OpenResult refuseNewer(std::string& why, int version);
     OpenResult failure(std::string& why, int rc);
-    bool loadValues(int& rc, bool& foreign);
+    // The values of the file into memory. A value that fails its checksum
+    // (or has none in a file of a checked layout) is never loaded: its key
+    // goes to `damaged`, raw, for moveAsideDamaged().
+    bool loadValues(int& rc, bool& foreign, int layout, std::vector<std::string>& damaged);
+    bool moveAsideDamaged(const std::vector<std::string>& damaged);
+    void reportDamaged(const std::vector<std::string>& damaged, bool movedAside);
+    OpenResult upgradeLayout(std::string& why);
     bool readSavedValues(std::string& why);
     std::filesystem::path quarantine();
     void goInMemory();
@@ -418,12 +446,16 @@ void ProgressStore::Impl::open(const std::filesystem::path& folder) {
         refuseNewer(why, version);
         return;
     }
-    if (!takeLock()) {
+    std::string lockWhy;
+    if (const LockResult lock = takeLock(lockWhy); lock != LockResult::Taken) {
         const bool read = readSavedValues(why);
-        log.warning("progress store: another copy of the game is using the data folder " + dir.string() +
+        const std::string whose = lock == LockResult::Held ? "another copy of the game is using the data folder " + dir.string()
+                                                           : "cannot lock the data folder (" + lockWhy + ")";
+        log.warning("progress store: " + whose +
                     (read ? ": its saved progress is shown, but" : ", and its progress cannot be read (" + why + "):") +
                     " nothing this copy changes will be kept");
-        setNotice("Progress is not being saved: another copy of the game is using its folder");
+        setNotice(lock == LockResult::Held ? "Progress is not being saved: another copy of the game is using its folder"
+                                           : "Progress is not being saved: its folder cannot be locked");
         return;
     }
 
@@ -488,15 +520,34 @@ bool ProgressStore::Impl::filesAreRegular() {
 }
 
 // One copy of the game writes a folder at a time, or the last one to save
-// would undo the other's coins. A lock that cannot even be created (a
-// read-only folder) is no claim by anyone: the open then fails on its own.
-bool ProgressStore::Impl::takeLock() {
-    lockFd = ::open((dir / kLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
-    if (lockFd < 0) return true;
-    if (::flock(lockFd, LOCK_EX | LOCK_NB) == 0) return true;
-    const bool held = errno == EWOULDBLOCK;
+// would undo the other's coins. The lock is the operating system's, on the
+// opened file (it goes with the process), opened without following a link.
+// Whatever else sits at that path (a folder, a link, a FIFO) means no lock
+// can be had, and a copy without the lock never writes: two copies would
+// each take a folder at progress.lock as "no lock needed". Only a folder
+// that cannot be written at all (read only) is left to the open, which then
+// fails on its own with the truer message.
+ProgressStore::Impl::LockResult ProgressStore::Impl::takeLock(std::string& why) {
+    const std::filesystem::path path = dir / kLockName;
+    lockFd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
+    if (lockFd < 0) {
+        const int error = errno;
+        if ((error == EROFS || error == EACCES) && ::access(dir.c_str(), W_OK) != 0) return LockResult::Taken;
+        why = path.string() + ": " + (error == ELOOP ? std::string("it is a symbolic link") : std::strerror(error));
+        return LockResult::Unavailable;
+    }
+    struct stat info {};
+    if (::fstat(lockFd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        releaseLock();
+        why = path.string() + ": not a regular file";
+        return LockResult::Unavailable;
+    }
+    if (::flock(lockFd, LOCK_EX | LOCK_NB) == 0) return LockResult::Taken;
+    const int error = errno;
     releaseLock();
-    return !held;
+    if (error == EWOULDBLOCK) return LockResult::Held;
+    why = path.string() + ": " + std::strerror(error);
+    return LockResult::Unavailable;
 }
 
 void ProgressStore::Impl::releaseLock() {
@@ -529,10 +580,14 @@ ProgressStore::Impl::OpenResult ProgressStore::Impl::tryOpen(std::string& why) {
     if (result == OpenResult::Ready) result = checkLayout(why, version);
     if (result == OpenResult::Ready) result = enterWal(why);
     if (result == OpenResult::Ready && version == 0) result = createTable(why);
+    // An older file is taken as it is and given the checksums at once.
+    const bool upgrading = version > 0 && version < kLayoutVersion;
+    if (result == OpenResult::Ready && upgrading) result = upgradeLayout(why);
     if (result != OpenResult::Ready) return result;
     int rc = SQLITE_OK;
     bool foreign = false;
-    if (!loadValues(rc, foreign)) {
+    std::vector<std::string> damaged;
+    if (!loadValues(rc, foreign, version == 0 ? kLayoutVersion : version, damaged)) {
         if (!foreign) return failure(why, rc);
         // Our layout number but not our table: as good as damaged.
         why = "cannot use " + file.string() + " (" + sqliteMessage(db, rc) + ")";
@@ -541,6 +596,7 @@ ProgressStore::Impl::OpenResult ProgressStore::Impl::tryOpen(std::string& why) {
     result = checkIntegrity(why);
     if (result == OpenResult::Ready) result = prepareStatements(why);
     if (result != OpenResult::Ready) return result;
+    if (!damaged.empty()) reportDamaged(damaged, moveAsideDamaged(damaged));
 
     // Every page into progress.db now: a checkpoint can then make room on a
     // full disk, as it overwrites pages the file already has. (A new file's
@@ -555,6 +611,13 @@ ProgressStore::Impl::OpenResult ProgressStore::Impl::tryOpen(std::string& why) {
     // busy fails the save, which is retried at the next one.
     sqlite3_busy_timeout(db, kSaveBusyMillis);
     onDisk = true;
+    if (upgrading) {
+        {
+            std::lock_guard lock(dataMutex);
+            for (auto& entry : values) markDirty(entry);
+        }
+        save();  // a failure keeps them dirty for the next save, as any save's
+    }
     return OpenResult::Ready;
 }
 
@@ -599,16 +662,76 @@ ProgressStore::Impl::OpenResult ProgressStore::Impl::createTable(std::string& wh
         "  key TEXT PRIMARY KEY NOT NULL,"
         "  type INTEGER NOT NULL CHECK (type IN (0, 1)),"  // 0: int_value holds it, 1: text_value
         "  int_value INTEGER,"
-        "  text_value TEXT"
+        "  text_value TEXT,"
+        "  check_value INTEGER"  // valueCheck() of the row; NULL only in rows an older layout wrote
         ") WITHOUT ROWID;"
-        "PRAGMA user_version=1;"
+        "CREATE TABLE IF NOT EXISTS damaged_values ("  // rows that failed their checksum, kept to be looked at
+        "  key TEXT, type INTEGER, int_value INTEGER, text_value TEXT, check_value INTEGER, found_at TEXT);"
+        "PRAGMA user_version=2;"
         "COMMIT;";
-    static_assert(kLayoutVersion == 1, "update the layout above and add a migration");
+    static_assert(kLayoutVersion == 2, "update the layout above and add a migration");
     if (const int rc = sqlite3_exec(db, create, nullptr, nullptr, nullptr); rc != SQLITE_OK) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         return failure(why, rc);
     }
     return OpenResult::Ready;
+}
+
+// Layout 1 had no checksums: the column is added, its rows are trusted as
+// they are, and the open then writes their checksums.
+ProgressStore::Impl::OpenResult ProgressStore::Impl::upgradeLayout(std::string& why) {
+    const char* upgrade =
+        "BEGIN IMMEDIATE;"
+        "ALTER TABLE progress ADD COLUMN check_value INTEGER;"
+        "CREATE TABLE IF NOT EXISTS damaged_values ("
+        "  key TEXT, type INTEGER, int_value INTEGER, text_value TEXT, check_value INTEGER, found_at TEXT);"
+        "PRAGMA user_version=2;"
+        "COMMIT;";
+    if (const int rc = sqlite3_exec(db, upgrade, nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        // Not our table after all (no such table): as good as damaged.
+        why = "cannot use " + file.string() + " (" + sqliteMessage(db, rc) + ")";
+        return (rc & 0xff) == SQLITE_ERROR ? OpenResult::Broken : failure(why, rc);
+    }
+    log.info("progress store: " + file.string() + " upgraded to layout 2 (a checksum with each value)");
+    return OpenResult::Ready;
+}
+
+// Rows that failed their checksum go to damaged_values, out of the way of
+// every read, with the time they were found.
+bool ProgressStore::Impl::moveAsideDamaged(const std::vector<std::string>& damaged) {
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    Statement copy(db,
+                   "INSERT INTO damaged_values SELECT key, type, int_value, text_value, check_value, datetime('now') "
+                   "FROM progress WHERE key = ?1");
+    Statement remove(db, "DELETE FROM progress WHERE key = ?1");
+    bool ok = copy.prepared() == SQLITE_OK && remove.prepared() == SQLITE_OK;
+    for (const std::string& key : damaged) {
+        for (Statement* stmt : {&copy, &remove}) {
+            if (!ok) break;
+            sqlite3_bind_text(stmt->get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            ok = stmt->run() == SQLITE_DONE;
+            sqlite3_clear_bindings(stmt->get());
+        }
+    }
+    if (ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
+void ProgressStore::Impl::reportDamaged(const std::vector<std::string>& damaged, bool movedAside) {
+    std::string keys;
+    for (std::size_t i = 0; i < damaged.size() && i < 8; ++i) {
+        if (i > 0) keys += ", ";
+        std::string shown;
+        for (const char c : damaged[i].substr(0, 40)) shown += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
+        keys += "'" + shown + "'";
+    }
+    if (damaged.size() > 8) keys += ", ...";
+    log.error("progress store: " + std::to_string(damaged.size()) + " saved value" + (damaged.size() == 1 ? "" : "s") +
+              " in " + file.string() + " failed " + (damaged.size() == 1 ? "its" : "their") + " checksum (" + keys +
+              "); " + (movedAside ? "moved aside into its table damaged_values, " : "") +
+              (damaged.size() == 1 ? "it reads" : "they read") + " as never saved");
 }
 
 ProgressStore::Impl::OpenResult ProgressStore::Impl::checkIntegrity(std::string& why) {
@@ -625,9 +748,9 @@ ProgressStore::Impl::OpenResult ProgressStore::Impl::checkIntegrity(std::string&
 ProgressStore::Impl::OpenResult ProgressStore::Impl::prepareStatements(std::string& why) {
     beginStmt = Statement(db, "BEGIN IMMEDIATE", SQLITE_PREPARE_PERSISTENT);
     upsertStmt = Statement(db,
-                           "INSERT INTO progress (key, type, int_value, text_value) VALUES (?1, ?2, ?3, ?4) "
+                           "INSERT INTO progress (key, type, int_value, text_value, check_value) VALUES (?1, ?2, ?3, ?4, ?5) "
                            "ON CONFLICT (key) DO UPDATE SET type = excluded.type, int_value = excluded.int_value, "
-                           "text_value = excluded.text_value",
+                           "text_value = excluded.text_value, check_value = excluded.check_value",
                            SQLITE_PREPARE_PERSISTENT);
     commitStmt = Statement(db, "COMMIT", SQLITE_PREPARE_PERSISTENT);
     rollbackStmt = Statement(db, "ROLLBACK", SQLITE_PREPARE_PERSISTENT);
@@ -636,8 +759,10 @@ ProgressStore::Impl::OpenResult ProgressStore::Impl::prepareStatements(std::stri
     return OpenResult::Ready;
 }
 
-bool ProgressStore::Impl::loadValues(int& rc, bool& foreign) {
-    Statement select(db, "SELECT key, type, int_value, text_value FROM progress");
+bool ProgressStore::Impl::loadValues(int& rc, bool& foreign, int layout, std::vector<std::string>& damaged) {
+    const bool checked = layout >= kFirstCheckedLayout;
+    Statement select(db, checked ? "SELECT key, type, int_value, text_value, check_value FROM progress"
+                                 : "SELECT key, type, int_value, text_value, NULL FROM progress");
     if ((rc = select.prepared()) != SQLITE_OK) {
         foreign = (rc & 0xff) == SQLITE_ERROR;  // no such table or column
         return false;
@@ -663,6 +788,13 @@ bool ProgressStore::Impl::loadValues(int& rc, bool& foreign) {
             entry.text.assign(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 3)));
         } else {
             ++skipped;
+            continue;
+        }
+        // Rows an older layout wrote have no checksum yet and are taken as they are.
+        const bool unchecked = sqlite3_column_type(stmt, 4) == SQLITE_NULL;
+        if ((checked && unchecked) ||
+            (!unchecked && sqlite3_column_int64(stmt, 4) != valueCheck(key, entry.kind, entry.number, entry.text))) {
+            damaged.push_back(std::move(key));
             continue;
         }
         loaded.emplace(std::move(key), std::move(entry));
@@ -720,8 +852,10 @@ bool ProgressStore::Impl::readSavedValues(std::string& why) {
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, kOpenBusyMillis);
         bool foreign = false;
+        std::vector<std::string> damaged;
         if (int version = 0; Statement(db, "PRAGMA user_version").readInt(version) == SQLITE_OK && version <= kLayoutVersion &&
-                             loadValues(rc, foreign)) {
+                             loadValues(rc, foreign, version, damaged)) {
+            if (!damaged.empty()) reportDamaged(damaged, false);  // this copy may not write: they stay where they are
             closeConnection(db);
             return true;
         }
@@ -858,6 +992,7 @@ bool ProgressStore::Impl::commit(int& rc) {
             sqlite3_bind_null(upsert, 3);
             sqlite3_bind_text(upsert, 4, write.text.data(), static_cast<int>(write.text.size()), SQLITE_STATIC);
         }
+        sqlite3_bind_int64(upsert, 5, valueCheck(key, write.kind, write.number, write.text));
         const bool ok = run(upsertStmt);
         sqlite3_clear_bindings(upsert);
         if (!ok) return false;

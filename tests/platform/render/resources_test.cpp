@@ -2,6 +2,7 @@
 // paths, and the device services.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -86,6 +87,29 @@ TEST_F(ResourcesTest, ABrokenMaterialFileIsAnErrorNamingTheKey) {
     EXPECT_TRUE(engine.log().containsSince(since, "'color'"));
     EXPECT_EQ(own.loadMaterial("Odd"), nullptr);
     EXPECT_TRUE(engine.log().containsSince(since, "'colour'"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(ResourcesTest, ADeepOrUnreadableFileIsOneShortErrorAndTheDefaults) {
+    const auto dir = std::filesystem::temp_directory_path() / ("parking-resources-deep-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "materials");
+    std::filesystem::create_directories(dir / "fonts");
+    // A colour 50,000 lists deep, and one 60 deep (under the limit) whose quote must stay short all the same.
+    std::ofstream(dir / "materials" / "Deep.json") << "{\"color\": " << std::string(50000, '[') << std::string(50000, ']') << "}";
+    std::ofstream(dir / "materials" / "Nested.json") << "{\"color\": " << std::string(60, '[') << std::string(60, ']') << "}";
+    ASSERT_EQ(::mkfifo((dir / "fonts" / "fonts.json").c_str(), 0600), 0);
+    eng::Resources own(dir, &engine.log());
+    const auto start = engine.log().nextSerial();
+    own.loadFont("");  // a FIFO for the font table does not hang the start: the renderer's built-in face serves
+    EXPECT_TRUE(engine.log().containsSince(start, "fonts.json: bad font table, the default face is used: is not a regular file"));
+    for (const char* name : {"Deep", "Nested"}) {
+        SCOPED_TRACE(name);
+        const auto since = engine.log().nextSerial();
+        EXPECT_EQ(own.loadMaterial(name), nullptr);
+        const auto lines = engine.log().linesSince(since);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_LT(lines.front().text.size(), 400u) << lines.front().text;
+    }
     std::filesystem::remove_all(dir);
 }
 

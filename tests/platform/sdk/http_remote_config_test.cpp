@@ -79,8 +79,8 @@ TEST(RemoteConfigAddress, RetryAfterTakesSecondsOrAnHttpDate) {
     const auto now = Clock::from_time_t(1'800'000'000);
     EXPECT_EQ(eng::sdk::retryAfterTime("120", now), now + 120s);
     EXPECT_EQ(eng::sdk::retryAfterTime("0", now), now);
-    EXPECT_EQ(eng::sdk::dateTimeText(*eng::sdk::retryAfterTime("Wed, 23 Dec 2026 14:05:00 GMT", now)),
-              "2026-12-23 14:05:00 UTC");
+    EXPECT_EQ(eng::sdk::dateTimeText(*eng::sdk::retryAfterTime("Fri, 15 Jan 2027 14:05:00 GMT", now)),
+              "2027-01-15 14:05:00 UTC");
     for (const char* nothing : {"", "soon", "-5", "12s", "Wed, 23 Dec 2026"}) {
         SCOPED_TRACE(nothing);
         EXPECT_FALSE(eng::sdk::retryAfterTime(nothing, now));
@@ -92,6 +92,12 @@ TEST(RemoteConfig, TheDependencyCheckNeedsAnHttpAddress) {
     EXPECT_EQ(Service("").check(), DependencyStatus::UnavailableOther);
     EXPECT_EQ(Service("ftp://config.example/x").check(), DependencyStatus::UnavailableInvalid);
     EXPECT_EQ(Service(server.url()).check(), DependencyStatus::Available);
+    Service tooLong("http://" + std::string(100000, 'a') + "/x");
+    EXPECT_EQ(tooLong.check(), DependencyStatus::UnavailableInvalid);
+    const auto lines = tooLong.log.linesSince(0);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().text.find("is refused (the address is longer than 2048 characters)"), std::string::npos);
+    EXPECT_LT(lines.back().text.size(), 300u) << "the warning quotes a short excerpt";
     EXPECT_EQ(server.requests(), 0) << "the check asks nothing of the server";
     EXPECT_STREQ(eng::sdk::dependencyStatusName(DependencyStatus::UnavailableOther), "UnavailableOther");
 }
@@ -122,6 +128,8 @@ TEST(RemoteConfig, OnlyAJsonObjectOfStringsWithStatus200IsASuccess) {
         {"redirect", 302, "", {{"Location", "http://127.0.0.1:1/"}}, false, error, none},
         {"throttled", 429, "", {{"Retry-After", "30"}}, false, throttled, 30s},
         {"throttled, no Retry-After", 429, "", {}, false, throttled, HttpRemoteConfig::kThrottleWithoutRetryAfter},
+        {"throttled past int64", 429, "", {{"Retry-After", "9223372036854775807"}}, false, throttled, eng::sdk::kMaxRetryAfter},
+        {"throttled to year 9999", 429, "", {{"Retry-After", "Fri, 31 Dec 9999 23:59:59 GMT"}}, false, throttled, eng::sdk::kMaxRetryAfter},
         {"connection refused", 0, "", {}, true, error, none},
     };
     for (const Case& c : cases) {

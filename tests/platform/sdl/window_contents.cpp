@@ -1,5 +1,7 @@
 #include "platform/sdl/window_contents.h"
 
+#include <string>
+
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -21,7 +23,8 @@ bool readWindowContents(SDL_Window* window, int width, int height, std::vector<u
     SDL_SysWMinfo wm;
     SDL_VERSION(&wm.version);
     if (!window || !SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11) {
-        error = "not an X11 window";
+        const char* driver = SDL_GetCurrentVideoDriver();
+        error = std::string("not an X11 window (video driver '") + (driver ? driver : "none") + "': " + SDL_GetError() + ")";
         return false;
     }
     XImage* image = XGetImage(wm.info.x11.display, wm.info.x11.window, 0, 0, static_cast<unsigned>(width),

@@ -608,3 +608,29 @@ TEST_F(Windowed, ANoticeShowsWhileProgressIsNotBeingSaved) {
 }
 
 }  // namespace
+
+namespace {
+
+// A display that cannot be reached gives no window at all, never SDL's
+// offscreen stand-in that nobody sees (and whose frames the X server does
+// not have): the windowed tests once read such a window and failed.
+TEST(WindowOpening, AnUnreachableDisplayGivesNoWindowRatherThanAnInvisibleOne) {
+    const char* before = std::getenv("DISPLAY");
+    const std::optional<std::string> kept = before ? std::optional<std::string>(before) : std::nullopt;
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const std::optional<std::string> keptWayland = wayland ? std::optional<std::string>(wayland) : std::nullopt;
+    setenv("DISPLAY", ":987", 1);  // no server there
+    unsetenv("WAYLAND_DISPLAY");
+    {
+        eng::Engine engine;
+        engine.log().setConsole(false);
+        eng::sdl::GameWindow window(engine);
+        EXPECT_FALSE(window.open(eng::sdl::WindowOptions{}));
+        EXPECT_TRUE(engine.log().containsSince(0, "no window: "));
+    }
+    if (kept) setenv("DISPLAY", kept->c_str(), 1);
+    else unsetenv("DISPLAY");
+    if (keptWayland) setenv("WAYLAND_DISPLAY", keptWayland->c_str(), 1);
+}
+
+}  // namespace

@@ -3,6 +3,8 @@
 #include "platform/device/log.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <sqlite3.h>
 
 #include <sched.h>
@@ -462,6 +464,99 @@ TEST_F(ProgressStoreTest, UnwritableFolderRunsInMemoryWithOneWarning) {
     EXPECT_NE(lines[0].text.find("progress will not be kept"), std::string::npos);
 }
 
+// Runs SQL on the store's file with the store closed, as damage or an older game would leave it.
+void tamper(const fs::path& db, const std::string& sql) {
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &handle), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(handle);
+    sqlite3_close(handle);
+}
+
+std::int64_t countRows(const fs::path& db, const char* sql) {
+    sqlite3* handle = nullptr;
+    sqlite3_open(db.c_str(), &handle);
+    sqlite3_stmt* stmt = nullptr;
+    std::int64_t n = -1;
+    if (sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        n = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    sqlite3_close(handle);
+    return n;
+}
+
+// Damage that SQLite's own checks cannot see (the page is sound, a value in
+// it is not) fails the value's checksum: that value is reported, moved
+// aside and reads as never saved; every other value stays.
+TEST_F(ProgressStoreTest, AValueFailingItsChecksumIsReportedMovedAsideAndNeverRead) {
+    struct Case {
+        const char* name;
+        const char* sql;
+        const char* key;  // the value that must read as never saved
+    };
+    const Case cases[] = {
+        {"a level number", "UPDATE progress SET int_value = 2 WHERE key = 'UnlockedLevel'", "UnlockedLevel"},
+        {"a coin count", "UPDATE progress SET int_value = 50 WHERE key = 'EarnedCoins'", "EarnedCoins"},
+        {"a text", "UPDATE progress SET text_value = 'Tilt' WHERE key = 'SteerControl'", "SteerControl"},
+        {"a key's name", "UPDATE progress SET key = 'Truck3Avialablf' WHERE key = 'Truck3Avialable'", "Truck3Avialable"},
+        {"the kind", "UPDATE progress SET type = 1, text_value = '7' WHERE key = 'UnlockedLevel'", "UnlockedLevel"},
+        {"the checksum", "UPDATE progress SET check_value = check_value + 1 WHERE key = 'EarnedCoins'", "EarnedCoins"},
+        {"no checksum", "UPDATE progress SET check_value = NULL WHERE key = 'EarnedCoins'", "EarnedCoins"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir.path());
+        {
+            ProgressStore store(dir.path(), log);
+            store.setInt("UnlockedLevel", 7);
+            store.setInt("EarnedCoins", 500);
+            store.setInt("Truck3Avialable", 1);
+            store.setString("SteerControl", "Steering");
+            ASSERT_TRUE(store.save());
+        }
+        tamper(dir.db(), c.sql);
+        const auto mark = log.nextSerial();
+        {
+            ProgressStore store(dir.path(), log);
+            EXPECT_TRUE(store.persistent());
+            EXPECT_EQ(countLines(log, mark, LogLevel::Error), 1);
+            EXPECT_TRUE(log.containsSince(mark, "failed its checksum ('"));
+            EXPECT_TRUE(log.containsSince(mark, "moved aside into its table damaged_values"));
+            const std::string key = c.key;
+            EXPECT_EQ(store.getInt("UnlockedLevel"), key == "UnlockedLevel" ? 0 : 7);
+            EXPECT_EQ(store.getInt("EarnedCoins"), key == "EarnedCoins" ? 0 : 500);
+            EXPECT_EQ(store.getInt("Truck3Avialable"), key == "Truck3Avialable" ? 0 : 1);
+            EXPECT_EQ(store.getString("SteerControl"), key == "SteerControl" ? "" : "Steering");
+        }
+        EXPECT_EQ(countRows(dir.db(), "SELECT count(*) FROM damaged_values"), 1);
+        const auto again = log.nextSerial();
+        ProgressStore reopened(dir.path(), log);
+        EXPECT_EQ(countLines(log, again, LogLevel::Error), 0) << "reported once: the value is out of the way";
+    }
+}
+
+// A file from before the checksums is read as it is and upgraded at once.
+TEST_F(ProgressStoreTest, AnOlderFileWithoutChecksumsIsReadAndUpgraded) {
+    tamper(dir.db(),
+           "PRAGMA journal_mode=WAL;"
+           "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL CHECK (type IN (0, 1)),"
+           "  int_value INTEGER, text_value TEXT) WITHOUT ROWID;"
+           "INSERT INTO progress VALUES ('EarnedCoins', 0, 450, NULL), ('SteerControl', 1, NULL, 'Tilt');"
+           "PRAGMA user_version=1;");
+    {
+        const auto mark = log.nextSerial();
+        ProgressStore store(dir.path(), log);
+        EXPECT_TRUE(store.persistent());
+        EXPECT_EQ(store.getInt("EarnedCoins"), 450);
+        EXPECT_EQ(store.getString("SteerControl"), "Tilt");
+        EXPECT_EQ(countLines(log, mark, LogLevel::Error), 0);
+    }
+    EXPECT_EQ(countRows(dir.db(), "PRAGMA user_version"), 2);
+    EXPECT_EQ(countRows(dir.db(), "SELECT count(*) FROM progress WHERE check_value IS NULL"), 0);
+    tamper(dir.db(), "UPDATE progress SET int_value = 45 WHERE key = 'EarnedCoins'");
+    ProgressStore store(dir.path(), log);
+    EXPECT_EQ(store.getInt("EarnedCoins"), 0) << "from now on the upgraded file's values are checked";
+}
+
 TEST_F(ProgressStoreTest, NewerLayoutIsLeftUntouched) {
     {
         sqlite3* db = nullptr;
@@ -471,7 +566,7 @@ TEST_F(ProgressStoreTest, NewerLayoutIsLeftUntouched) {
                                "CREATE TABLE progress (key TEXT PRIMARY KEY, type INTEGER, int_value INTEGER,"
                                "  text_value TEXT, changed_at INTEGER);"
                                "INSERT INTO progress VALUES ('level', 0, 9, NULL, 0);"
-                               "PRAGMA user_version=2;",
+                               "PRAGMA user_version=3;",
                                nullptr, nullptr, nullptr),
                   SQLITE_OK);
         sqlite3_close(db);
@@ -748,6 +843,49 @@ TEST_F(ProgressStoreTest, ASecondCopyOnTheSameFolderCannotLoseTheFirstCopysCoins
     ProgressStore store(dir.path(), log);
     EXPECT_TRUE(store.persistent()) << "the folder is free again";
     EXPECT_EQ(store.getInt("EarnedCoins"), 30);
+}
+
+// Whatever sits where the lock file goes, a copy that cannot take the lock
+// shows the saved progress, writes nothing and says why.
+TEST_F(ProgressStoreTest, WithoutTheLockACopyWritesNothingWhateverIsAtTheLocksPath) {
+    {
+        ProgressStore first(dir.path(), log);
+        first.setInt("EarnedCoins", 450);
+        ASSERT_TRUE(first.save());
+    }
+    const fs::path lock = dir.path() / "progress.lock";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a folder", [&] { fs::create_directory(lock); }, "progress.lock: Is a directory"},
+        {"a dangling link", [&] { fs::create_symlink(dir.path() / "nowhere", lock); }, "progress.lock: it is a symbolic link"},
+        {"a link to a file", [&] { fs::create_symlink(dir.db(), lock); }, "progress.lock: it is a symbolic link"},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }, "progress.lock: not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(lock);
+        c.make();
+        for (int copy = 0; copy < 2; ++copy) {  // neither of two copies takes the folder
+            const auto mark = log.nextSerial();
+            ProgressStore store(dir.path(), log);
+            EXPECT_FALSE(store.persistent());
+            EXPECT_EQ(store.getInt("EarnedCoins"), 450);
+            EXPECT_EQ(countLines(log, mark, LogLevel::Warning), 1);
+            EXPECT_TRUE(log.containsSince(mark, c.why));
+            EXPECT_TRUE(log.containsSince(mark, "nothing this copy changes will be kept"));
+            EXPECT_EQ(store.savingNotice(), "Progress is not being saved: its folder cannot be locked");
+            store.setInt("EarnedCoins", 900);
+            EXPECT_FALSE(store.save());
+        }
+    }
+    fs::remove_all(lock);
+    ProgressStore store(dir.path(), log);
+    EXPECT_TRUE(store.persistent());
+    EXPECT_EQ(store.getInt("EarnedCoins"), 450) << "nothing a lockless copy did reached the file";
 }
 
 // Coins saved before the folder became read-only are read and played with;
