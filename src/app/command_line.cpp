@@ -44,7 +44,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
                                 name == "--fps" || name == "--frames" || name == "--scene" ||
                                 name == "--size" || name == "--screenshot" || name == "--level" ||
                                 name == "--vehicle" || name == "--quality" || name == "--autoplay" ||
-                                name == "--remote-config";
+                                name == "--remote-config" || name == "--record" || name == "--replay";
         std::string value;
         if (takesValue) {
             if (inlineValue) {
@@ -69,6 +69,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         else if (name == "--asset-dir") o.assetDir = value;
         else if (name == "--screenshot") o.screenshot = value;
         else if (name == "--scene") o.scene = value;
+        else if (name == "--record") o.record = value;
+        else if (name == "--replay") o.replay = value;
         else if (name == "--remote-config") {
             if (!eng::sdk::splitHttpAddress(value)) return fail("--remote-config takes an http or https address, not '" + value + "'");
             o.remoteConfig = value;
@@ -101,6 +103,9 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     if (o.script && o.frames) return fail("--frames does not go with --script: the script decides how many frames run");
     if (o.script && o.autoplay) return fail("--autoplay does not go with --script: a script runs the driver with its autoplay command");
     if (o.vehicle && !o.level) return fail("--vehicle needs --level or --autoplay");
+    if (o.replay && (o.script || o.level || o.record))
+        return fail("--replay plays the level and car of its file: it goes with none of --script, --level, --autoplay, --record");
+    if (o.record && !o.level) return fail("--record needs --level or --autoplay: it records that level's run");
     return result;
 }
 
@@ -130,6 +135,9 @@ std::string usage() {
         "  --no-vsync          windowed: do not wait for the display's refresh\n"
         "  --fullscreen        windowed: start in full screen (F11 switches)\n"
         "  --screenshot FILE   windowed: write a PNG of the last frame\n"
+        "  --record FILE       with --level or --autoplay: write the level's run to FILE\n"
+        "  --replay FILE       play a recorded run back (headless too), print how it\n"
+        "                      ended and exit with 0 when it ends as recorded\n"
         "  --remote-config URL the remote settings document (a JSON object of strings)\n"
         "                      instead of remoteConfig.url in the settings file\n"
         "  --help              print this text\n"

@@ -17,6 +17,7 @@
 #include "platform/core/text_file.h"
 #include "vehicle/dashboard.h"
 #include "vehicle/driver_controls.h"
+#include "vehicle/drive_tap.h"
 #include "vehicle/raycast_vehicle.h"
 #include "vehicle/steering_wheel.h"
 #include "vehicle/shared_controls.h"
@@ -171,7 +172,8 @@ void VehicleController::step(float dt) {
 }
 
 void VehicleController::readControls() {
-    drive_ = foldDriverControls(gatherDriverSources(engine().input(), activeDashboard_), steeringSwitches());
+    drive_ = roundDriveInput(foldDriverControls(gatherDriverSources(engine().input(), activeDashboard_), steeringSwitches()));
+    if (driveTap) driveTap->tapDriveInput(drive_);
     const std::string& scene = engine().activeSceneName();
     inputs_ = applyGearType(controls::gearType, scene, {drive_.gas, drive_.brake, drive_.handbrake});
     if (underShowroomBrakeRule(scene)) {

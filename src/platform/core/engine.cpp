@@ -46,6 +46,7 @@ void Engine::safely(Component& component, const char* what, F&& call) {
 
 Engine::Engine(EngineConfig config)
     : assetDir_(config.assetDir.empty() ? std::filesystem::path(PARKING_ASSET_DIR) : config.assetDir),
+      dataDir_(config.dataDir),
       screenWidth_(config.screenWidth),
       screenHeight_(config.screenHeight) {
     currentEngine = this;
@@ -182,6 +183,9 @@ bool Engine::loadSceneNow(int buildIndex) {
 void Engine::loadSceneFile(const std::filesystem::path& file) {
     unloadActiveScene();
     rendering_->resetSceneLook();  // each scene brings its own fog and light (a SceneLook), or the defaults
+    // A scene's physics starts on a whole step: the first frame steps the
+    // same whatever came before, so a recorded run replays in any process.
+    time_.fixedAccumulator_ = 0;
     active_ = std::make_unique<Scene>();
     active_->file = file.string();
     ++holdAwake_;

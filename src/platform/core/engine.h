@@ -75,6 +75,7 @@ public:
     ProgressStore& store() { return *store_; }          // the player's progress; in memory without a data folder
     Log& log() { return *log_; }                        // the one log every service writes to
     sdk::OutsideServices& outside();     // ad networks, API level...: made from settings.json in the asset folder on first use
+    const std::optional<std::filesystem::path>& dataDir() const { return dataDir_; }  // the progress store's folder; none: in memory
     const std::filesystem::path& assetDir() const { return assetDir_; }  // everything is read from here: scenes, materials, fonts, vehicles, settings.json
     int screenWidth() const { return screenWidth_; }     // pixels
     int screenHeight() const { return screenHeight_; }   // pixels
@@ -192,6 +193,7 @@ private:
     void awakenLoaded(Scene& scene);  // awake and onEnable of a freshly read scene, in creation order
 
     std::filesystem::path assetDir_;  // see assetDir()
+    std::optional<std::filesystem::path> dataDir_;  // see dataDir()
     int screenWidth_, screenHeight_;  // pixels
     Time time_;  // see time()
     std::unique_ptr<Log> log_;  // made first: every other service logs

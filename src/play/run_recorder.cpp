@@ -1,0 +1,259 @@
+// [SECTION] index
+//   the tape            the car's drive inputs, taken or given back
+//   set-up              the seed, the car, the buttons
+//   each frame          frame lengths, the end of the run
+//   playback            the presses and frames of a recorded run, its refusal
+//   the best run        kept beside the progress store
+//
+#include "play/run_recorder.h"
+
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+
+#include "platform/core/component_type.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+#include "platform/device/log.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/store/progress_store.h"
+#include "platform/ui/button.h"
+#include "play/canvas_controller.h"
+#include "play/game_play_controller.h"
+#include "play/time_calculation.h"
+#include "vehicle/shared_controls.h"
+#include "vehicle/vehicle_controller.h"
+#include "vehicle/vehicle_tuning.h"
+
+// [SECTION] The tape
+
+namespace {
+
+// The car's tap: while recording it keeps each step's input; while playing
+// it hands the recorded ones back, and nothing (a car at rest) once they are
+// over or the run was refused.
+class Tape : public vehicle::DriveTap {
+public:
+    RunRecord run;
+    bool playing = false;
+    bool stopped = false;  // the run has ended, or playback was refused
+    std::size_t nextStep = 0;
+
+    void tapDriveInput(eng::DriveInput& input) override {
+        if (!playing) {
+            if (!stopped) run.steps.push_back(vehicle::toDriveUnits(input));
+            return;
+        }
+        input = !stopped && nextStep < run.steps.size() ? vehicle::fromDriveUnits(run.steps[nextStep]) : eng::DriveInput{};
+        ++nextStep;
+    }
+};
+
+std::uint64_t addBits(std::uint64_t hash, float f) { return fnv1a(&f, sizeof f, hash); }
+
+std::uint64_t addVector(std::uint64_t hash, const btVector3& v) {
+    for (int i = 0; i < 3; ++i) hash = addBits(hash, v[i]);
+    return hash;
+}
+
+}  // namespace
+
+struct RunRecorder::State {
+    std::shared_ptr<Tape> tape = std::make_shared<Tape>();
+    std::uint32_t frames = 0;      // frames run in this level so far
+    std::size_t nextPress = 0;     // playback: the next recorded press
+    bool finished = false;
+    bool wasPlaying = false;       // the level has been played on screen
+    RunEnd end;                    // this run's end, recorded or played
+    std::string refusal;
+    eng::SceneObject* car = nullptr;
+    vehicle::VehicleController* controller = nullptr;
+};
+
+RunRecorder::RunRecorder() : state_(std::make_shared<State>()) {}
+RunRecorder::~RunRecorder() = default;
+
+std::uint64_t worldHash(eng::Engine& engine) {
+    std::uint64_t hash = fnv1a(nullptr, 0);
+    for (eng::Rigidbody* body : engine.findObjectsOfType<eng::Rigidbody>()) {
+        const btRigidBody* b = body->btBody();
+        if (!b) continue;
+        const btTransform& t = b->getWorldTransform();
+        hash = addVector(hash, t.getOrigin());
+        const btQuaternion q = t.getRotation();
+        for (int i = 0; i < 4; ++i) hash = addBits(hash, q[i]);
+        hash = addVector(hash, b->getLinearVelocity());
+        hash = addVector(hash, b->getAngularVelocity());
+    }
+    return hash;
+}
+
+std::string objectPath(const eng::SceneObject& object) {
+    std::string path = object.name();
+    for (const eng::SceneObject* p = object.parent(); p; p = p->parent()) path = p->name() + "/" + path;
+    return path;
+}
+
+// [SECTION] Set-up
+
+void RunRecorder::awake() {
+    RunRecord& run = state_->tape->run;
+    run.seed = std::random_device{}();
+    run.seed = (run.seed << 32) ^ std::random_device{}();
+}
+
+void RunRecorder::start() {
+    State& s = *state_;
+    takeCar();
+    const RunRecord here = thisBuild();
+    RunRecord& run = s.tape->run;
+    if (playingBack()) {
+        s.refusal = differences(run, here);
+        if (!s.refusal.empty()) {
+            s.tape->stopped = true;
+            engine().log().error("replay refused: " + s.refusal);
+        }
+    } else {
+        run.simulationVersion = here.simulationVersion;
+        run.level = here.level;
+        run.levelFingerprint = here.levelFingerprint;
+        run.vehicleType = here.vehicleType;
+        run.vehicleName = here.vehicleName;
+        run.tuningFingerprint = here.tuningFingerprint;
+        run.gearType = vehicle::controls::gearType;
+    }
+    // Every button of the level, shown or not: a press between frames is part of the run.
+    std::weak_ptr<State> weak = state_;
+    for (eng::Button* button : engine().findObjectsOfType<eng::Button>(true)) {
+        if (&button->gameObject().scene() != &gameObject().scene()) continue;
+        const std::string path = objectPath(button->gameObject());
+        button->addListener([weak, path] {
+            const auto held = weak.lock();
+            if (!held || held->finished || held->tape->playing) return;
+            held->tape->run.presses.push_back({held->frames, path});
+        });
+    }
+}
+
+void RunRecorder::takeCar() {
+    State& s = *state_;
+    s.car = engine().findWithTag("Player");
+    s.controller = s.car ? s.car->getComponent<vehicle::VehicleController>() : nullptr;
+    if (s.controller) s.controller->driveTap = s.tape;
+}
+
+// What this build drives in this level: the level's course file, the car's
+// tuning and body, the simulation version.
+RunRecord RunRecorder::thisBuild() {
+    const State& s = *state_;
+    RunRecord here;
+    eng::ProgressStore& store = engine().store();
+    here.level = static_cast<std::uint32_t>(store.getInt("level"));
+    here.vehicleType = static_cast<std::uint32_t>(store.getInt("VehicleType"));
+    std::ifstream course(engine().assetDir() / "scenes" / "gameplay" / ("level" + std::to_string(here.level) + ".json"),
+                         std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(course)), std::istreambuf_iterator<char>());
+    here.levelFingerprint = fnv1a(text.data(), text.size());
+    if (s.car) here.vehicleName = s.car->name();
+    if (s.controller) {
+        here.tuningFingerprint = vehicle::tuningFingerprint(s.controller->tuning());
+        if (const auto* body = s.car->getComponent<eng::Rigidbody>()) here.tuningFingerprint = addBits(here.tuningFingerprint, body->mass);
+    }
+    return here;
+}
+
+// [SECTION] Each frame
+
+void RunRecorder::update() {
+    State& s = *state_;
+    if (s.finished) return;
+    ++s.frames;
+    if (!s.tape->playing) s.tape->run.frameTimes.push_back(engine().time().unscaledDeltaTime());
+    if (CanvasController::GamePlayEnabled) s.wasPlaying = true;
+    const bool won = GamePlayController::isSuccess;
+    const bool over = s.wasPlaying && !CanvasController::GamePlayEnabled && !CanvasController::isPaused;
+    if (won || over) {
+        s.end.result = won ? RunResult::Won : RunResult::Lost;
+        noteEnd();
+    }
+}
+
+void RunRecorder::noteEnd() {
+    State& s = *state_;
+    s.finished = true;
+    s.tape->stopped = true;
+    const auto* timer = engine().findObjectOfType<TimeCalculation>();
+    s.end.seconds = timer ? timer->TimeVal : 0.0f;
+    s.end.chances = GamePlayController::Chances;
+    if (s.car && !s.car->destroyed()) {
+        const eng::Vec3 p = s.car->transform().position();
+        s.end.position[0] = p.x;
+        s.end.position[1] = p.y;
+        s.end.position[2] = p.z;
+    }
+    s.end.worldHash = worldHash(engine());
+    if (s.tape->playing) return;
+    s.tape->run.end = s.end;
+    if (s.end.result == RunResult::Won) keepBest();
+}
+
+const RunRecord& RunRecorder::record() const { return state_->tape->run; }
+bool RunRecorder::finished() const { return state_->finished; }
+const RunEnd& RunRecorder::end() const { return state_->end; }
+std::uint64_t RunRecorder::seed() const { return state_->tape->run.seed; }
+
+// [SECTION] Playback
+
+void RunRecorder::playBack(RunRecord record) {
+    state_->tape->run = std::move(record);
+    state_->tape->playing = true;
+    vehicle::controls::gearType = state_->tape->run.gearType;
+}
+
+bool RunRecorder::playingBack() const { return state_->tape->playing; }
+const std::string& RunRecorder::refusal() const { return state_->refusal; }
+
+std::optional<float> RunRecorder::nextFrame() {
+    State& s = *state_;
+    const RunRecord& run = s.tape->run;
+    if (!s.refusal.empty() || s.finished || s.frames >= run.frameTimes.size()) return std::nullopt;
+    for (; s.nextPress < run.presses.size() && run.presses[s.nextPress].frame <= s.frames; ++s.nextPress) {
+        eng::SceneObject* object = engine().find(run.presses[s.nextPress].button);
+        eng::Button* button = object ? object->getComponent<eng::Button>() : nullptr;
+        if (!button || !button->press())
+            engine().log().warning("replay: the button " + run.presses[s.nextPress].button + " takes no press");
+    }
+    return run.frameTimes[s.frames];
+}
+
+std::string RunRecorder::differences(const RunRecord& run, const RunRecord& build) {
+    std::string d;
+    auto add = [&d](const std::string& what) { d += (d.empty() ? "" : "; ") + what; };
+    if (run.simulationVersion != build.simulationVersion)
+        add("simulation version " + std::to_string(run.simulationVersion) + " (this build: " +
+            std::to_string(build.simulationVersion) + ")");
+    if (run.level != build.level) add("level " + std::to_string(run.level) + " (this level: " + std::to_string(build.level) + ")");
+    else if (run.levelFingerprint != build.levelFingerprint) add("level " + std::to_string(run.level) + "'s course file has changed");
+    if (run.vehicleName != build.vehicleName) add("vehicle " + run.vehicleName + " (here: " + build.vehicleName + ")");
+    else if (run.tuningFingerprint != build.tuningFingerprint) add("the tuning of " + run.vehicleName + " has changed");
+    return d;
+}
+
+// [SECTION] The best run
+
+void RunRecorder::keepBest() {
+    const auto& dir = engine().dataDir();
+    if (!dir || !engine().store().persistent()) return;
+    const RunRecord& run = state_->tape->run;
+    const std::filesystem::path file = bestRunFile(*dir, static_cast<int>(run.level));
+    RunRecord best;
+    if (loadBestRun(file, best, engine().log()) && best.end.result == RunResult::Won && best.end.seconds <= run.end.seconds &&
+        differences(best, run).empty())
+        return;
+    if (std::string error; !saveRunRecord(file, run, error)) engine().log().warning("the best run is not kept: " + error);
+}
+
+EXPORT_COMPONENT(RunRecorder, [](eng::TypeBuilder<RunRecorder>&) {});
