@@ -1,0 +1,153 @@
+// Recorded runs on the command line: the autoplay's win of level 5 with
+// every car, recorded here and replayed in another process at another
+// graphics quality, ends the same; a replay under a changed tuning is
+// refused naming it, a damaged file is refused cleanly, and a replay keeps
+// nothing in the data folder.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "app/command_line.h"
+#include "app/program.h"
+#include "platform/core/program_start.h"
+#include "play/run_record.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Ran {
+    int rc = -1;
+    std::string out, err;
+};
+
+Ran runHere(const std::vector<std::string>& args) {
+    eng::resetProgramState();
+    const auto parsed = app::parseCommandLine(args);
+    EXPECT_EQ(parsed.error, "");
+    std::ostringstream out, err;
+    Ran ran;
+    ran.rc = app::runProgram(parsed.options, out, err);
+    ran.out = out.str();
+    ran.err = err.str();
+    return ran;
+}
+
+// The program in a process of its own; its standard output.
+Ran runElsewhere(const std::string& args) {
+    Ran ran;
+    const std::string command = std::string("PARKING_LOG=off ") + PARKING_BINARY + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return ran;
+    std::array<char, 4096> buffer;
+    while (const std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) ran.out.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    ran.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return ran;
+}
+
+std::string runLine(const std::string& output) {
+    const auto at = output.find("run: ");
+    if (at == std::string::npos) return "";
+    return output.substr(at, output.find('\n', at) - at);
+}
+
+class RecordedRuns : public ::testing::Test {
+protected:
+    fs::path dir = fs::temp_directory_path() / ("parking_replay_" + std::to_string(getpid()));
+    void SetUp() override { fs::create_directories(dir); }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path record(int level, int vehicle) {
+        const fs::path file = dir / ("level" + std::to_string(level) + "_" + std::to_string(vehicle) + ".run");
+        const Ran ran = runHere({"--headless", "--autoplay", std::to_string(level), "--vehicle", std::to_string(vehicle),
+                                 "--data-dir", (dir / "data").string(), "--fresh-data", "--record", file.string()});
+        EXPECT_EQ(ran.rc, 0) << ran.out << ran.err;
+        recordedLine = runLine(ran.out);
+        return file;
+    }
+    std::string recordedLine;
+};
+
+class ReplayEveryCar : public RecordedRuns, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ReplayEveryCar, TheAutoplaysWinOfLevelFiveReplaysToTheSameEndInAnotherProcess) {
+    const fs::path file = record(5, GetParam());
+    ASSERT_NE(recordedLine.find("run: won level 5"), std::string::npos) << recordedLine;
+    EXPECT_LT(fs::file_size(file), 50u * 1024);
+
+    // Another process, another graphics quality: the same end, bit for bit.
+    const Ran replay = runElsewhere("--headless --quality 0 --replay " + file.string());
+    EXPECT_EQ(replay.rc, 0) << replay.out;
+    EXPECT_EQ(runLine(replay.out), recordedLine) << replay.out;
+    EXPECT_NE(replay.out.find("replay: the same end as recorded"), std::string::npos) << replay.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Level5, ReplayEveryCar, ::testing::Range(1, 6),
+                         [](const auto& test) { return "Vehicle" + std::to_string(test.param); });
+
+TEST_F(RecordedRuns, AReplayUnderAChangedTuningIsRefusedNamingIt) {
+    const fs::path file = record(5, 1);
+    const fs::path assets = dir / "assets";
+    fs::copy(PARKING_ASSET_DIR, assets, fs::copy_options::recursive);
+    const fs::path tuning = assets / "vehicles" / "compact.json";
+    std::ifstream in(tuning);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const auto at = text.find("\"maxSpeed\": 185");
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, 15, "\"maxSpeed\": 184");  // a top speed level 5 never reaches, and still refused
+    std::ofstream(tuning) << text;
+
+    const Ran ran = runHere({"--headless", "--asset-dir", assets.string(), "--replay", file.string()});
+    EXPECT_EQ(ran.rc, 3) << ran.out << ran.err;
+    EXPECT_NE(ran.err.find("refused"), std::string::npos) << ran.err;
+    EXPECT_NE(ran.err.find("the tuning of Player_odi has changed"), std::string::npos) << ran.err;
+    EXPECT_EQ(runLine(ran.out), "") << "a refused run is not played: " << ran.out;
+}
+
+TEST_F(RecordedRuns, ADamagedFileIsRefusedCleanlyAndAReplayKeepsNothing) {
+    const fs::path file = record(5, 1);
+    const fs::path cut = dir / "cut.run";
+    fs::copy_file(file, cut);
+    fs::resize_file(cut, fs::file_size(cut) / 2);
+    Ran ran = runHere({"--headless", "--replay", cut.string()});
+    EXPECT_EQ(ran.rc, 2);
+    EXPECT_NE(ran.err.find("cut short"), std::string::npos) << ran.err;
+
+    const fs::path flipped = dir / "flipped.run";
+    fs::copy_file(file, flipped);
+    {
+        std::fstream f(flipped, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekg(200);
+        const char c = static_cast<char>(f.get() ^ 0x10);
+        f.seekp(200);
+        f.put(c);
+    }
+    ran = runHere({"--headless", "--replay", flipped.string()});
+    EXPECT_EQ(ran.rc, 2);
+    EXPECT_NE(ran.err.find("damaged"), std::string::npos) << ran.err;
+
+    const fs::path untouched = dir / "untouched";
+    ran = runHere({"--headless", "--data-dir", untouched.string(), "--replay", file.string()});
+    EXPECT_EQ(ran.rc, 0) << ran.out << ran.err;
+    EXPECT_FALSE(fs::exists(untouched / "progress.db")) << "a replay wrote the progress store";
+}
+
+TEST_F(RecordedRuns, TheAutoplaysWinIsKeptAsTheLevelsBestRun) {
+    const fs::path file = record(5, 1);
+    RunRecord best, recorded;
+    std::string error;
+    ASSERT_TRUE(loadRunRecord(bestRunFile(dir / "data", 5), best, error)) << error;
+    ASSERT_TRUE(loadRunRecord(file, recorded, error)) << error;
+    EXPECT_EQ(best.steps, recorded.steps);
+    EXPECT_EQ(best.end.seconds, recorded.end.seconds);
+}
+
+}  // namespace
