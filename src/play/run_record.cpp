@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -148,6 +149,36 @@ void writeEnd(ByteWriter& w, const RunEnd& e) {
     w.varint(static_cast<std::uint64_t>(std::max(e.chances, 0)));
 }
 
+constexpr float kPoseTimeUnit = 1000;      // milliseconds
+constexpr float kPosePositionUnit = 1000;  // millimetres
+constexpr float kPoseRotationUnit = 16384;
+
+// Poses stay within 4 km and 70 minutes, where a float holds every unit exactly.
+constexpr std::int64_t kMaxPoseUnits = std::int64_t{1} << 22;
+
+std::int64_t poseUnits(float v, float unit) {
+    const double x = std::isfinite(v) ? static_cast<double>(v) * unit : 0.0;
+    const double limit = static_cast<double>(kMaxPoseUnits);
+    return static_cast<std::int64_t>(std::llround(std::clamp(x, -limit, limit)));
+}
+
+// Each pose's seven numbers as whole units, less the last pose's.
+void writePoses(ByteWriter& w, const std::vector<RunPose>& poses) {
+    w.varint(poses.size());
+    std::int64_t last[8] = {};
+    for (const RunPose& p : poses) {
+        const std::int64_t now[8] = {poseUnits(p.time, kPoseTimeUnit),         poseUnits(p.position[0], kPosePositionUnit),
+                                     poseUnits(p.position[1], kPosePositionUnit), poseUnits(p.position[2], kPosePositionUnit),
+                                     poseUnits(p.rotation[0], kPoseRotationUnit), poseUnits(p.rotation[1], kPoseRotationUnit),
+                                     poseUnits(p.rotation[2], kPoseRotationUnit), poseUnits(p.rotation[3], kPoseRotationUnit)};
+        for (int i = 0; i < 8; ++i) {
+            w.signedVarint(now[i] - last[i]);
+            last[i] = now[i];
+        }
+    }
+    w.varint(0);  // the checkpoint times follow in a list of their own
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> encodeRunRecord(const RunRecord& r) {
@@ -170,6 +201,9 @@ std::vector<std::uint8_t> encodeRunRecord(const RunRecord& r) {
         lastFrame = std::max(press.frame, lastFrame);
     }
     writeEnd(p, r.end);
+    writePoses(p, r.poses);
+    p.varint(r.checkpointTimes.size());
+    for (float t : r.checkpointTimes) p.fixed(floatBits(t), 4);
 
     ByteWriter file;
     file.bytes.assign(kMagic, kMagic + sizeof kMagic);
@@ -309,6 +343,32 @@ void readEnd(ByteReader& r, RunEnd& e) {
     e.chances = static_cast<int>(chances);
 }
 
+void readPoses(ByteReader& r, std::vector<RunPose>& poses) {
+    const std::uint64_t n = r.count("poses");
+    std::int64_t units[8] = {};
+    for (std::uint64_t i = 0; i < n && r.ok(); ++i) {
+        for (std::int64_t& u : units) {
+            u += r.signedVarint();
+            if (u < -kMaxPoseUnits || u > kMaxPoseUnits) r.fail("a pose lies out of the world");
+        }
+        RunPose p;
+        p.time = static_cast<float>(units[0]) / kPoseTimeUnit;
+        for (int k = 0; k < 3; ++k) p.position[k] = static_cast<float>(units[1 + k]) / kPosePositionUnit;
+        for (int k = 0; k < 4; ++k) p.rotation[k] = static_cast<float>(units[4 + k]) / kPoseRotationUnit;
+        poses.push_back(p);
+    }
+    if (r.varint() != 0) r.fail("the poses are followed by something unknown");
+}
+
+void readCheckpoints(ByteReader& r, std::vector<float>& times) {
+    const std::uint64_t n = r.count("checkpoints");
+    for (std::uint64_t i = 0; i < n && r.ok(); ++i) {
+        const float t = bitsFloat(static_cast<std::uint32_t>(r.fixed(4)));
+        if (!std::isfinite(t)) r.fail("a checkpoint time is impossible");
+        times.push_back(t);
+    }
+}
+
 bool readPayload(ByteReader& r, RunRecord& out) {
     out.simulationVersion = static_cast<std::uint32_t>(r.varint());
     out.level = static_cast<std::uint32_t>(r.varint());
@@ -324,6 +384,8 @@ bool readPayload(ByteReader& r, RunRecord& out) {
     readSteps(r, out.steps);
     readPresses(r, out.presses);
     readEnd(r, out.end);
+    readPoses(r, out.poses);
+    readCheckpoints(r, out.checkpointTimes);
     if (r.ok() && !r.atEnd()) r.fail("bytes follow the run");
     return r.ok();
 }

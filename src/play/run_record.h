@@ -16,7 +16,8 @@
 // The steps are packed by change: a token byte with one bit per drive
 // value that changed, then the changes as zigzag LEB128 in 1/1024ths, or a
 // zero token and a count of steps that repeat the last one. Frames are runs
-// of equal frame times. A two-minute autoplay run takes about 15 KB.
+// of equal frame times. The ghost's poses are deltas in milliseconds,
+// millimetres and 1/16384ths. A two-minute autoplay run takes about 25 KB.
 #pragma once
 
 #include <cstdint>
@@ -53,6 +54,14 @@ struct RunPress {  // a button pressed between frames
     std::string button;       // the button's object path from its root
 };
 
+struct RunPose {  // where the car was at a moment of the level clock: the ghost's track
+    float time = 0;
+    float position[3] = {0, 0, 0};
+    float rotation[4] = {0, 0, 0, 1};  // x, y, z, w
+};
+
+inline constexpr float kPoseSeconds = 0.1f;  // of the level clock between poses
+
 struct RunRecord {
     // What the run was played on; a replay checks these against the build.
     std::uint32_t simulationVersion = kSimulationVersion;
@@ -68,6 +77,10 @@ struct RunRecord {
     std::vector<vehicle::DriveUnits> steps;   // the car's drive input at every fixed step it read one
     std::vector<RunPress> presses;            // in frame order
     RunEnd end;
+    // What the ghost shows; a replay does not need it. Kept to a millimetre
+    // and 1/16384 of the rotation.
+    std::vector<RunPose> poses;
+    std::vector<float> checkpointTimes;  // the level clock at each checkpoint reached, in order
 };
 
 std::vector<std::uint8_t> encodeRunRecord(const RunRecord& record);

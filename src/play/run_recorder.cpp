@@ -9,6 +9,7 @@
 
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -22,6 +23,7 @@
 #include "platform/store/progress_store.h"
 #include "platform/ui/button.h"
 #include "play/canvas_controller.h"
+#include "play/reset_player.h"
 #include "play/game_play_controller.h"
 #include "play/time_calculation.h"
 #include "vehicle/shared_controls.h"
@@ -71,6 +73,8 @@ struct RunRecorder::State {
     std::string refusal;
     eng::SceneObject* car = nullptr;
     vehicle::VehicleController* controller = nullptr;
+    std::vector<const eng::SceneObject*> checkpointsSeen;  // compared, never followed
+    float nextPose = 0;  // the level clock of the ghost's next pose
 };
 
 RunRecorder::RunRecorder() : state_(std::make_shared<State>()) {}
@@ -171,13 +175,46 @@ void RunRecorder::update() {
     State& s = *state_;
     if (s.finished) return;
     ++s.frames;
-    if (!s.tape->playing) s.tape->run.frameTimes.push_back(engine().time().unscaledDeltaTime());
+    if (!s.tape->playing) {
+        s.tape->run.frameTimes.push_back(engine().time().unscaledDeltaTime());
+        notePoseAndCheckpoint();
+    }
     if (CanvasController::GamePlayEnabled) s.wasPlaying = true;
     const bool won = GamePlayController::isSuccess;
     const bool over = s.wasPlaying && !CanvasController::GamePlayEnabled && !CanvasController::isPaused;
     if (won || over) {
         s.end.result = won ? RunResult::Won : RunResult::Lost;
         noteEnd();
+    }
+}
+
+// The ghost's track: a pose every kPoseSeconds of the level clock, and the
+// clock whenever the save-me place moves on to a checkpoint not passed before.
+void RunRecorder::notePoseAndCheckpoint() {
+    State& s = *state_;
+    const auto* timer = engine().findObjectOfType<TimeCalculation>();
+    const float clock = timer ? timer->TimeVal : 0.0f;
+    RunRecord& run = s.tape->run;
+    if (s.car && !s.car->destroyed() && clock >= s.nextPose) {
+        RunPose pose;
+        pose.time = clock;
+        const eng::Vec3 p = s.car->transform().position();
+        const eng::Quat q = s.car->transform().rotation();
+        pose.position[0] = p.x;
+        pose.position[1] = p.y;
+        pose.position[2] = p.z;
+        pose.rotation[0] = q.x;
+        pose.rotation[1] = q.y;
+        pose.rotation[2] = q.z;
+        pose.rotation[3] = q.w;
+        run.poses.push_back(pose);
+        s.nextPose = clock + kPoseSeconds;
+    }
+    const auto* reset = engine().findObjectOfType<ResetPlayer>();
+    const eng::SceneObject* place = reset ? reset->ResetPoint : nullptr;
+    if (place && std::find(s.checkpointsSeen.begin(), s.checkpointsSeen.end(), place) == s.checkpointsSeen.end()) {
+        s.checkpointsSeen.push_back(place);
+        run.checkpointTimes.push_back(clock);
     }
 }
 

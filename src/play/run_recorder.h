@@ -57,6 +57,7 @@ private:
     void takeCar();
     RunRecord thisBuild();
     void noteEnd();
+    void notePoseAndCheckpoint();
     void keepBest();
     std::shared_ptr<State> state_;
 };
