@@ -44,7 +44,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
                                 name == "--fps" || name == "--frames" || name == "--scene" ||
                                 name == "--size" || name == "--screenshot" || name == "--level" ||
                                 name == "--vehicle" || name == "--quality" || name == "--autoplay" ||
-                                name == "--remote-config" || name == "--record" || name == "--replay";
+                                name == "--remote-config" || name == "--record" || name == "--replay" ||
+                                name == "--replay-camera" || name == "--replay-speed";
         std::string value;
         if (takesValue) {
             if (inlineValue) {
@@ -71,6 +72,15 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         else if (name == "--scene") o.scene = value;
         else if (name == "--record") o.record = value;
         else if (name == "--replay") o.replay = value;
+        else if (name == "--replay-camera") {
+            if (value != "chase" && value != "top" && value != "cinematic")
+                return fail("--replay-camera takes chase, top or cinematic, not '" + value + "'");
+            o.replayCamera = value;
+        } else if (name == "--replay-speed") {
+            if (value == "0.5") o.replaySpeed = 0.5f;
+            else if (value == "1" || value == "2" || value == "4") o.replaySpeed = static_cast<float>(value[0] - '0');
+            else return fail("--replay-speed takes 0.5, 1, 2 or 4, not '" + value + "'");
+        }
         else if (name == "--remote-config") {
             if (!eng::sdk::splitHttpAddress(value)) return fail("--remote-config takes an http or https address, not '" + value + "'");
             o.remoteConfig = value;
@@ -138,6 +148,9 @@ std::string usage() {
         "  --record FILE       with --level or --autoplay: write the level's run to FILE\n"
         "  --replay FILE       play a recorded run back (headless too), print how it\n"
         "                      ended and exit with 0 when it ends as recorded\n"
+        "  --replay-camera V   the replay's view: chase (default), top or cinematic;\n"
+        "                      in a window the keys 1, 2 and 3 switch between them\n"
+        "  --replay-speed S    windowed replays: 0.5, 1 (default), 2 or 4 times as fast\n"
         "  --remote-config URL the remote settings document (a JSON object of strings)\n"
         "                      instead of remoteConfig.url in the settings file\n"
         "  --help              print this text\n"

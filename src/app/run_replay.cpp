@@ -1,6 +1,9 @@
 #include "app/run_replay.h"
 
+#include <chrono>
+#include <optional>
 #include <ostream>
+#include <thread>
 #include <string>
 
 #include "app/command_line.h"
@@ -8,6 +11,11 @@
 #include "platform/sdl/window_app.h"
 #include "platform/store/progress_store.h"
 #include "play/run_recorder.h"
+#include "vehicle/camera_manager.h"
+#include "vehicle/chase_camera.h"
+#include "vehicle/cinematic_camera.h"
+#include "platform/core/scene_object.h"
+#include "platform/device/input.h"
 
 namespace app {
 
@@ -41,13 +49,50 @@ int replayResult(const RunRecord& run, const RunRecorder& recorder, std::ostream
         err << "parking: --replay: refused: the run differs from this build in " << recorder.refusal() << '\n';
         return 3;
     }
-    out << endLine(run, recorder.end()) << '\n';
+    out << endLine(run, recorder.finished() ? recorder.end() : recorder.standing()) << '\n';
     if (recorder.finished() && sameEnd(recorder.end(), run.end)) {
         out << "replay: the same end as recorded\n";
         return 0;
     }
     out << "replay: NOT the recorded end; recorded " << endLine(run, run.end) << '\n';
     return 1;
+}
+
+// The replay's views: the level's chase and top views (its camera manager)
+// and the roadside cinematic camera, which needs the others switched off.
+void showView(eng::Engine& engine, const std::string& view) {
+    eng::SceneObject* camera = engine.findWithTag("MainCamera");
+    eng::SceneObject* car = engine.findWithTag("Player");
+    if (!camera || !car) return;
+    auto* manager = camera->getComponent<vehicle::CameraManager>();
+    auto* chase = camera->getComponent<vehicle::ChaseCamera>();
+    auto* cinematic = camera->getComponent<vehicle::CinematicCamera>();
+    if (!cinematic) cinematic = &camera->addComponent<vehicle::CinematicCamera>();
+    const bool roadside = view == "cinematic";
+    cinematic->setTarget(car);
+    cinematic->setEnabled(roadside);
+    if (manager) manager->setEnabled(!roadside);
+    if (chase && roadside) chase->setEnabled(false);
+    if (manager && !roadside) {
+        manager->SetCameraMode((view == "top" ? static_cast<int>(vehicle::CameraView::Top) : 0) - 1);
+        manager->ChangeCamera();
+    }
+}
+
+// A windowed replay frame: the view keys, then as many recorded frames as
+// the speed asks (the loop runs the last one); half speed shows each frame twice as long.
+std::optional<float> windowedFrames(eng::Engine& engine, RunRecorder& recorder, float speed) {
+    const eng::Input& in = engine.input();
+    if (in.keyPressed("1")) showView(engine, "chase");
+    if (in.keyPressed("2")) showView(engine, "top");
+    if (in.keyPressed("3")) showView(engine, "cinematic");
+    std::optional<float> dt = recorder.nextFrame();
+    for (int extra = 1; dt && extra < static_cast<int>(speed); ++extra) {
+        engine.runFrame(*dt);
+        dt = recorder.nextFrame();
+    }
+    if (dt && speed < 1) std::this_thread::sleep_for(std::chrono::duration<float>(*dt * (1 / speed - 1)));
+    return dt;
 }
 
 }  // namespace
@@ -81,16 +126,19 @@ int runReplay(const CommandLine& o, eng::Engine& engine, bool windowed, std::ost
         w.height = o.height;
         w.vsync = o.vsync;
         w.openUrls = false;
+        w.frames = o.frames.value_or(-1);  // a replay cut short (for a picture) says it did not reach the end
         if (o.screenshot) w.screenshot = o.screenshot->string();
         w.readableFrames = o.screenshot.has_value();
         bool loaded = false;
+        int shown = 0;
         const int rc = eng::sdl::runWindowed(engine, w, [&](eng::Engine& e) {
             if (!loaded) {
                 loaded = true;
                 recorder = loadReplayLevel(e, run);
                 if (!recorder) return false;
             }
-            const std::optional<float> dt = recorder->nextFrame();
+            if (++shown == 2) showView(e, o.replayCamera);  // once the level has handed the car to its cameras
+            const std::optional<float> dt = windowedFrames(e, *recorder, o.replaySpeed);
             if (dt) w.fixedDeltaTime = *dt;  // the recorded frame, however long this one took to show
             return dt.has_value();
         });
@@ -102,10 +150,11 @@ int runReplay(const CommandLine& o, eng::Engine& engine, bool windowed, std::ost
     }
     if (!windowed) {
         recorder = loadReplayLevel(engine, run);
-        while (recorder && !engine.quitRequested()) {
+        for (int frame = 0; recorder && !engine.quitRequested(); ++frame) {
             const std::optional<float> dt = recorder->nextFrame();
             if (!dt) break;
             engine.runFrame(*dt);
+            if (frame == 0) showView(engine, o.replayCamera);  // the cameras never touch the run
         }
     }
     if (!recorder) {

@@ -218,20 +218,30 @@ void RunRecorder::notePoseAndCheckpoint() {
     }
 }
 
-void RunRecorder::noteEnd() {
-    State& s = *state_;
-    s.finished = true;
-    s.tape->stopped = true;
+RunEnd RunRecorder::standing() const {
+    const State& s = *state_;
+    RunEnd e;
+    e.result = s.finished ? s.end.result : RunResult::Unfinished;
     const auto* timer = engine().findObjectOfType<TimeCalculation>();
-    s.end.seconds = timer ? timer->TimeVal : 0.0f;
-    s.end.chances = GamePlayController::Chances;
+    e.seconds = timer ? timer->TimeVal : 0.0f;
+    e.chances = GamePlayController::Chances;
     if (s.car && !s.car->destroyed()) {
         const eng::Vec3 p = s.car->transform().position();
-        s.end.position[0] = p.x;
-        s.end.position[1] = p.y;
-        s.end.position[2] = p.z;
+        e.position[0] = p.x;
+        e.position[1] = p.y;
+        e.position[2] = p.z;
     }
-    s.end.worldHash = worldHash(engine());
+    e.worldHash = worldHash(engine());
+    return e;
+}
+
+void RunRecorder::noteEnd() {
+    State& s = *state_;
+    const RunResult result = s.end.result;
+    s.end = standing();
+    s.end.result = result;
+    s.finished = true;
+    s.tape->stopped = true;
     if (s.tape->playing) return;
     s.tape->run.end = s.end;
     if (s.end.result == RunResult::Won) keepBest();

@@ -42,6 +42,7 @@ public:
     const RunRecord& record() const;       // the run as recorded so far, or the one being played
     bool finished() const;                 // the run has ended
     const RunEnd& end() const;             // how it ended here (while playing: this playing's end)
+    RunEnd standing() const;               // the run as it stands now: the level clock, the car, the world
     std::uint64_t seed() const;            // the level's random draws start here
 
     // What a run of this level with this car would be recorded on; "" when

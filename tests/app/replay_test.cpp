@@ -82,8 +82,9 @@ TEST_P(ReplayEveryCar, TheAutoplaysWinOfLevelFiveReplaysToTheSameEndInAnotherPro
     ASSERT_NE(recordedLine.find("run: won level 5"), std::string::npos) << recordedLine;
     EXPECT_LT(fs::file_size(file), 50u * 1024);
 
-    // Another process, another graphics quality: the same end, bit for bit.
-    const Ran replay = runElsewhere("--headless --quality 0 --replay " + file.string());
+    // Another process, another graphics quality and another camera: the same end, bit for bit.
+    const std::string camera = GetParam() % 2 ? "cinematic" : "top";
+    const Ran replay = runElsewhere("--headless --quality 0 --replay-camera " + camera + " --replay " + file.string());
     EXPECT_EQ(replay.rc, 0) << replay.out;
     EXPECT_EQ(runLine(replay.out), recordedLine) << replay.out;
     EXPECT_NE(replay.out.find("replay: the same end as recorded"), std::string::npos) << replay.out;
