@@ -2,9 +2,10 @@
 // every car, recorded here and replayed in another process at another
 // graphics quality, ends the same; a replay under a changed tuning is
 // refused naming it, a damaged file is refused cleanly, and a replay keeps
-// nothing in the data folder.
+// nothing in the data folder. The kept best run drives as a ghost.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -16,7 +17,16 @@
 #include "app/command_line.h"
 #include "app/program.h"
 #include "platform/core/program_start.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+#include "platform/device/log.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/renderer.h"
+#include "platform/store/progress_store.h"
+#include "play/run_ghost.h"
 #include "play/run_record.h"
+#include "play/time_calculation.h"
 
 namespace {
 
@@ -149,6 +159,62 @@ TEST_F(RecordedRuns, TheAutoplaysWinIsKeptAsTheLevelsBestRun) {
     ASSERT_TRUE(loadRunRecord(file, recorded, error)) << error;
     EXPECT_EQ(best.steps, recorded.steps);
     EXPECT_EQ(best.end.seconds, recorded.end.seconds);
+}
+
+}  // namespace
+
+namespace {
+
+// The ghost of the kept best run: drawn only, on the recorded track, and
+// gone when the setting hides it.
+class GhostOfTheBestRun : public RecordedRuns {
+protected:
+    // Level 5 with nobody at the wheel; the ghost after `frames` frames, or null.
+    eng::SceneObject* ghostAfter(eng::Engine& engine, int frames) {
+        engine.log().setConsole(false);
+        engine.store().setInt("level", 5);
+        engine.store().setInt("VehicleType", 1);
+        EXPECT_TRUE(engine.loadSceneNow(engine.sceneIndex("GamePlayParkingGame")));
+        for (int i = 0; i < frames; ++i) engine.runFrame(1.0f / 60);
+        const RunGhost* ghost = engine.findObjectOfType<RunGhost>();
+        return ghost ? ghost->ghost() : nullptr;
+    }
+};
+
+TEST_F(GhostOfTheBestRun, DrivesTheRecordedTrackWithoutABodyAndHidesOnTheSetting) {
+    const fs::path file = record(5, 2);
+    RunRecord best;
+    std::string error;
+    ASSERT_TRUE(loadRunRecord(bestRunFile(dir / "data", 5), best, error)) << error;
+    ASSERT_GT(best.poses.size(), 100u);
+    {
+        eng::resetProgramState();
+        eng::EngineConfig config;
+        config.dataDir = dir / "data";
+        eng::Engine engine(config);
+        eng::SceneObject* ghost = ghostAfter(engine, 600);  // ten seconds in
+        ASSERT_NE(ghost, nullptr);
+        EXPECT_FALSE(ghost->getComponentsInChildren<eng::Renderer>().empty());
+        EXPECT_TRUE(ghost->getComponentsInChildren<eng::Collider>(true).empty());
+        EXPECT_TRUE(ghost->getComponentsInChildren<eng::Rigidbody>(true).empty());
+        // Where the best run's car was at this moment of the level clock.
+        const float clock = engine.findObjectOfType<TimeCalculation>()->TimeVal;
+        const auto at = std::find_if(best.poses.begin(), best.poses.end(), [clock](const RunPose& p) { return p.time >= clock; });
+        ASSERT_NE(at, best.poses.end());
+        const eng::Vec3 p = ghost->transform().position();
+        EXPECT_NEAR(p.x, at->position[0], 0.5f);
+        EXPECT_NEAR(p.z, at->position[2], 0.5f);
+        // The player's car never moved: the ghost is no obstacle to anyone.
+        EXPECT_GT(glm::length(engine.findWithTag("Player")->transform().position() - p), 5.0f);
+    }
+    {
+        eng::resetProgramState();
+        eng::EngineConfig config;
+        config.dataDir = dir / "data";
+        eng::Engine engine(config);
+        engine.store().setInt(RunGhost::kGhostHiddenKey, 1);
+        EXPECT_EQ(ghostAfter(engine, 60), nullptr);
+    }
 }
 
 }  // namespace
