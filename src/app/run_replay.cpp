@@ -46,8 +46,8 @@ RunRecorder* loadReplayLevel(eng::Engine& engine, const RunRecord& run) {
 
 int replayResult(const RunRecord& run, const RunRecorder& recorder, std::ostream& out, std::ostream& err) {
     if (!recorder.refusal().empty()) {
-        err << "parking: --replay: refused: the run differs from this build in " << recorder.refusal() << '\n';
-        return 3;
+        err << "parking: --replay: refused, not played: " << recorder.refusal() << '\n';
+        return 4;
     }
     out << endLine(run, recorder.finished() ? recorder.end() : recorder.standing()) << '\n';
     if (recorder.finished() && sameEnd(recorder.end(), run.end)) {

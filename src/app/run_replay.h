@@ -21,7 +21,7 @@ bool writeRecordedRun(eng::Engine& engine, const std::filesystem::path& file, bo
                       std::ostream& err);
 
 // --replay: 0 when the replay ends as recorded, 1 when it does not, 2 for
-// a file that cannot be read, 3 for a run this build refuses to play.
+// a file that cannot be read, 4 for a run this build refuses to play.
 int runReplay(const CommandLine& options, eng::Engine& engine, bool windowed, std::ostream& out, std::ostream& err);
 
 }  // namespace app

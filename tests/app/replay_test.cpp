@@ -117,7 +117,7 @@ TEST_F(RecordedRuns, AReplayUnderAChangedTuningIsRefusedNamingIt) {
     std::ofstream(tuning) << text;
 
     const Ran ran = runHere({"--headless", "--asset-dir", assets.string(), "--replay", file.string()});
-    EXPECT_EQ(ran.rc, 3) << ran.out << ran.err;
+    EXPECT_EQ(ran.rc, 4) << ran.out << ran.err;
     EXPECT_NE(ran.err.find("refused"), std::string::npos) << ran.err;
     EXPECT_NE(ran.err.find("the tuning of Player_odi has changed"), std::string::npos) << ran.err;
     EXPECT_EQ(runLine(ran.out), "") << "a refused run is not played: " << ran.out;
