@@ -11,10 +11,7 @@
 #include "platform/sdl/window_app.h"
 #include "platform/store/progress_store.h"
 #include "play/run_recorder.h"
-#include "vehicle/camera_manager.h"
-#include "vehicle/chase_camera.h"
-#include "vehicle/cinematic_camera.h"
-#include "platform/core/scene_object.h"
+#include "play/replay_session.h"
 #include "platform/device/input.h"
 
 namespace app {
@@ -58,34 +55,13 @@ int replayResult(const RunRecord& run, const RunRecorder& recorder, std::ostream
     return 1;
 }
 
-// The replay's views: the level's chase and top views (its camera manager)
-// and the roadside cinematic camera, which needs the others switched off.
-void showView(eng::Engine& engine, const std::string& view) {
-    eng::SceneObject* camera = engine.findWithTag("MainCamera");
-    eng::SceneObject* car = engine.findWithTag("Player");
-    if (!camera || !car) return;
-    auto* manager = camera->getComponent<vehicle::CameraManager>();
-    auto* chase = camera->getComponent<vehicle::ChaseCamera>();
-    auto* cinematic = camera->getComponent<vehicle::CinematicCamera>();
-    if (!cinematic) cinematic = &camera->addComponent<vehicle::CinematicCamera>();
-    const bool roadside = view == "cinematic";
-    cinematic->setTarget(car);
-    cinematic->setEnabled(roadside);
-    if (manager) manager->setEnabled(!roadside);
-    if (chase && roadside) chase->setEnabled(false);
-    if (manager && !roadside) {
-        manager->SetCameraMode((view == "top" ? static_cast<int>(vehicle::CameraView::Top) : 0) - 1);
-        manager->ChangeCamera();
-    }
-}
-
 // A windowed replay frame: the view keys, then as many recorded frames as
 // the speed asks (the loop runs the last one); half speed shows each frame twice as long.
 std::optional<float> windowedFrames(eng::Engine& engine, RunRecorder& recorder, float speed) {
     const eng::Input& in = engine.input();
-    if (in.keyPressed("1")) showView(engine, "chase");
-    if (in.keyPressed("2")) showView(engine, "top");
-    if (in.keyPressed("3")) showView(engine, "cinematic");
+    if (in.keyPressed("1")) ReplaySession::applyView(engine, "chase");
+    if (in.keyPressed("2")) ReplaySession::applyView(engine, "top");
+    if (in.keyPressed("3")) ReplaySession::applyView(engine, "cinematic");
     std::optional<float> dt = recorder.nextFrame();
     for (int extra = 1; dt && extra < static_cast<int>(speed); ++extra) {
         engine.runFrame(*dt);
@@ -137,7 +113,7 @@ int runReplay(const CommandLine& o, eng::Engine& engine, bool windowed, std::ost
                 recorder = loadReplayLevel(e, run);
                 if (!recorder) return false;
             }
-            if (++shown == 2) showView(e, o.replayCamera);  // once the level has handed the car to its cameras
+            if (++shown == 2) ReplaySession::applyView(e, o.replayCamera);  // once the level has handed the car to its cameras
             const std::optional<float> dt = windowedFrames(e, *recorder, o.replaySpeed);
             if (dt) w.fixedDeltaTime = *dt;  // the recorded frame, however long this one took to show
             return dt.has_value();
@@ -154,7 +130,7 @@ int runReplay(const CommandLine& o, eng::Engine& engine, bool windowed, std::ost
             const std::optional<float> dt = recorder->nextFrame();
             if (!dt) break;
             engine.runFrame(*dt);
-            if (frame == 0) showView(engine, o.replayCamera);  // the cameras never touch the run
+            if (frame == 0) ReplaySession::applyView(engine, o.replayCamera);  // the cameras never touch the run
         }
     }
     if (!recorder) {

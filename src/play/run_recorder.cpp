@@ -10,6 +10,8 @@
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -22,7 +24,9 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/store/progress_store.h"
 #include "platform/ui/button.h"
+#include "platform/ui/overlay.h"
 #include "play/canvas_controller.h"
+#include "play/replay_session.h"
 #include "play/reset_player.h"
 #include "play/game_play_controller.h"
 #include "play/time_calculation.h"
@@ -74,6 +78,7 @@ struct RunRecorder::State {
     eng::SceneObject* car = nullptr;
     vehicle::VehicleController* controller = nullptr;
     std::vector<const eng::SceneObject*> checkpointsSeen;  // compared, never followed
+    std::vector<std::pair<eng::Button*, bool>> blocked;   // playback: the level's buttons, and whether each took presses
     float nextPose = 0;  // the level clock of the ghost's next pose
 };
 
@@ -129,10 +134,16 @@ void RunRecorder::start() {
         run.tuningFingerprint = here.tuningFingerprint;
         run.gearType = vehicle::controls::gearType;
     }
-    // Every button of the level, shown or not: a press between frames is part of the run.
+    // Every button of the level, shown or not: a press between frames is
+    // part of the run. A replay takes none but the recorded ones.
     std::weak_ptr<State> weak = state_;
     for (eng::Button* button : engine().findObjectsOfType<eng::Button>(true)) {
         if (&button->gameObject().scene() != &gameObject().scene()) continue;
+        if (playingBack()) {
+            s.blocked.push_back({button, button->interactable});
+            button->interactable = false;
+            continue;
+        }
         const std::string path = objectPath(button->gameObject());
         button->addListener([weak, path] {
             const auto held = weak.lock();
@@ -261,6 +272,64 @@ void RunRecorder::playBack(RunRecord record) {
 }
 
 bool RunRecorder::playingBack() const { return state_->tape->playing; }
+std::uint32_t RunRecorder::framesPlayed() const { return state_->frames; }
+
+void RunRecorder::WatchReplay() {
+    if (playingBack() || !finished()) return;
+    ReplaySession::begin(engine(), state_->tape->run);
+}
+
+// [SECTION] The replay's controls
+
+void RunRecorder::onGUI() {
+    if (!playingBack()) return;
+    if (ReplaySession* session = ReplaySession::of(engine())) drawReplayControls(*session);
+}
+
+// A bar along the bottom, right of the medium ad slot at the bottom left:
+// the views, pause, the speeds, the scrubber and the way out.
+void RunRecorder::drawReplayControls(ReplaySession& session) {
+    eng::Overlay& ui = engine().overlay();
+    const float w = static_cast<float>(engine().screenWidth());
+    const float h = static_cast<float>(engine().screenHeight());
+    const float left = std::max(w * 0.28f, 340.0f);  // clear of the medium rectangle ad
+    const float y = h - 118;
+    ui.box({left - 10, y - 10, w - left, 118}, {0.06f, 0.08f, 0.11f, 0.78f});
+    float x = left;
+    auto pick = [&](const std::string& text, bool on, float width) {
+        eng::TextStyle style = ui.buttonStyle();
+        if (on) style.color = {1, 0.85f, 0.2f, 1};
+        const bool clicked = ui.button({x, y, width, 40}, text, style);
+        x += width + 8;
+        return clicked;
+    };
+    for (const char* view : {"chase", "top", "cinematic"}) {
+        std::string label = view;
+        for (char& c : label) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (pick(label, session.view == view, view[0] == 'c' && view[1] == 'i' ? 120 : 84)) session.showView(engine(), view);
+    }
+    if (pick(session.paused ? "PLAY" : "PAUSE", session.paused, 84)) session.paused = !session.paused;
+    for (float speed : ReplaySession::kSpeeds) {
+        char label[24];
+        std::snprintf(label, sizeof label, "x%g", static_cast<double>(speed));
+        if (pick(label, session.speed == speed, 56)) session.speed = speed;
+    }
+    if (pick("EXIT", false, 72)) {
+        session.end(engine());
+        return;
+    }
+    // The scrubber: the whole run, the part played filled in; a click goes there.
+    const eng::Rect bar{left, y + 56, w - left - 20, 34};
+    const float played = session.frames() ? static_cast<float>(session.frame()) / static_cast<float>(session.frames()) : 0;
+    const bool clicked = ui.button(bar, "");
+    ui.box(bar, {0.25f, 0.28f, 0.33f, 1});
+    ui.box({bar.x, bar.y, bar.width * played, bar.height}, {0.95f, 0.7f, 0.15f, 1});
+    if (clicked) {
+        const float pointer = engine().input().pointerPosition().x;
+        const float at = std::clamp((pointer - bar.x) / bar.width, 0.0f, 1.0f);
+        session.seek(static_cast<std::uint32_t>(at * static_cast<float>(session.frames())));
+    }
+}
 const std::string& RunRecorder::refusal() const { return state_->refusal; }
 
 std::optional<float> RunRecorder::nextFrame() {
@@ -270,7 +339,11 @@ std::optional<float> RunRecorder::nextFrame() {
     for (; s.nextPress < run.presses.size() && run.presses[s.nextPress].frame <= s.frames; ++s.nextPress) {
         eng::SceneObject* object = engine().find(run.presses[s.nextPress].button);
         eng::Button* button = object ? object->getComponent<eng::Button>() : nullptr;
-        if (!button || !button->press())
+        const auto blocked = std::find_if(s.blocked.begin(), s.blocked.end(), [button](const auto& b) { return b.first == button; });
+        if (button && blocked != s.blocked.end()) button->interactable = blocked->second;
+        const bool pressed = button && button->press();
+        if (button && blocked != s.blocked.end()) button->interactable = false;
+        if (!pressed)
             engine().log().warning("replay: the button " + run.presses[s.nextPress].button + " takes no press");
     }
     return run.frameTimes[s.frames];
@@ -303,4 +376,4 @@ void RunRecorder::keepBest() {
     if (std::string error; !saveRunRecord(file, run, error)) engine().log().warning("the best run is not kept: " + error);
 }
 
-EXPORT_COMPONENT(RunRecorder, [](eng::TypeBuilder<RunRecorder>&) {});
+EXPORT_COMPONENT(RunRecorder, [](eng::TypeBuilder<RunRecorder>& t) { t.operation("WatchReplay", &RunRecorder::WatchReplay); });

@@ -38,6 +38,9 @@ public:
     // length; none once the recorded frames are over. Call before each frame.
     std::optional<float> nextFrame();
     const std::string& refusal() const;   // why the run cannot be played on this build; "" when it can
+    std::uint32_t framesPlayed() const;   // frames of the level run so far
+
+    void WatchReplay();                   // WATCH REPLAY on the win and game-over dialogs: this run, from its start
 
     const RunRecord& record() const;       // the run as recorded so far, or the one being played
     bool finished() const;                 // the run has ended
@@ -52,6 +55,7 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    void onGUI() override;  // while a replay is watched: its controls
 
 private:
     struct State;
@@ -59,6 +63,7 @@ private:
     RunRecord thisBuild();
     void noteEnd();
     void notePoseAndCheckpoint();
+    void drawReplayControls(class ReplaySession& session);
     void keepBest();
     std::shared_ptr<State> state_;
 };

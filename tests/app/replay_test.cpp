@@ -14,6 +14,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "app/autoplay.h"
 #include "app/command_line.h"
 #include "app/program.h"
 #include "platform/core/program_start.h"
@@ -24,7 +25,9 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/renderer.h"
 #include "platform/store/progress_store.h"
+#include "play/replay_session.h"
 #include "play/run_ghost.h"
+#include "play/run_recorder.h"
 #include "play/run_record.h"
 #include "play/time_calculation.h"
 
@@ -215,6 +218,59 @@ TEST_F(GhostOfTheBestRun, DrivesTheRecordedTrackWithoutABodyAndHidesOnTheSetting
         engine.store().setInt(RunGhost::kGhostHiddenKey, 1);
         EXPECT_EQ(ghostAfter(engine, 60), nullptr);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// WATCH REPLAY in the game: the run just won plays again to the same end,
+// going back re-runs it to the same end too, and the store keeps nothing.
+TEST_F(RecordedRuns, WatchingTheRunInTheGameEndsAsItDidAndPaysNothing) {
+    eng::resetProgramState();
+    eng::EngineConfig config;
+    config.dataDir = dir / "watch";
+    eng::Engine engine(config);
+    engine.log().setConsole(false);
+    engine.store().setInt("level", 5);
+    engine.store().setInt("VehicleType", 4);
+    ASSERT_TRUE(engine.loadSceneNow(engine.sceneIndex("GamePlayParkingGame")));
+    std::ostringstream progress;
+    app::Autoplay driver(engine, progress);
+    while (driver.beforeFrame()) engine.runFrame(1.0f / 60);
+    ASSERT_EQ(driver.outcome().result, app::AutoplayResult::Won) << progress.str();
+    RunRecorder* played = engine.findObjectOfType<RunRecorder>();
+    ASSERT_TRUE(played && played->finished());
+    const RunEnd recorded = played->record().end;
+    const int coins = engine.store().getInt("EarnedCoins");
+
+    played->WatchReplay();
+    ASSERT_NE(ReplaySession::of(engine), nullptr);
+    auto watchToTheEnd = [&engine] {
+        for (int i = 0; i < 20000; ++i) {
+            engine.runFrame(1.0f / 60);
+            const RunRecorder* r = engine.findObjectOfType<RunRecorder>();
+            if (r && r->playingBack() && r->finished()) return r->end();
+        }
+        return RunEnd{};
+    };
+    auto same = [&recorded](const RunEnd& e) {
+        return e.result == recorded.result && e.seconds == recorded.seconds && e.worldHash == recorded.worldHash &&
+               e.position[0] == recorded.position[0] && e.position[2] == recorded.position[2];
+    };
+    ReplaySession::of(engine)->speed = 4;
+    EXPECT_TRUE(same(watchToTheEnd())) << recorded.describe(5, "Player_Camaro");
+    ReplaySession::of(engine)->seek(300);  // back: the level starts over and runs to frame 300 unseen
+    engine.runFrame(1.0f / 60);
+    EXPECT_EQ(ReplaySession::of(engine)->frame(), 300u);
+    EXPECT_TRUE(same(watchToTheEnd()));
+    EXPECT_EQ(engine.store().getInt("EarnedCoins"), coins);
+
+    ReplaySession::of(engine)->end(engine);
+    engine.runFrame(1.0f / 60);
+    EXPECT_EQ(ReplaySession::of(engine), nullptr);
+    EXPECT_FALSE(engine.store().holdingWrites());
+    EXPECT_EQ(engine.store().getInt("EarnedCoins"), coins);
 }
 
 }  // namespace

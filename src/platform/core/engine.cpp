@@ -565,6 +565,29 @@ void Engine::forEachTicking(F&& call) {
 }
 
 void Engine::runFrame(float unscaledDeltaTime) {
+    if (pacer_ && !pacing_) {
+        const std::shared_ptr<FramePacer> pacer = pacer_;  // it may let go of itself
+        pacing_ = true;
+        const bool paced = pacer->pace(*this, unscaledDeltaTime);
+        pacing_ = false;
+        if (paced) return;
+    }
+    stepFrame(unscaledDeltaTime, true);
+}
+
+void Engine::drawFrame() {
+    if (backend_) backend_->render(*this);
+    if (backend_) backend_->beginOverlay(*this);
+    overlay_->beginFrame(screenWidth_, screenHeight_);
+    forEachTicking([this](Component& c) { safely(c, "onGUI", [&] { c.onGUI(); }); });
+    overlay_->endFrame();
+    if (backend_) backend_->endOverlay(*this);
+    finishFrame();
+    if (pendingScene_ >= 0) loadSceneNow(pendingScene_);
+    input_->endFrame();
+}
+
+void Engine::stepFrame(float unscaledDeltaTime, bool draw) {
     // Time.
     time_.frameCount_++;
     time_.unscaledDeltaTime_ = unscaledDeltaTime;
@@ -611,13 +634,10 @@ void Engine::runFrame(float unscaledDeltaTime) {
     runInvocations();
     forEachTicking([this](Component& c) { safely(c, "lateUpdate", [&] { c.lateUpdate(); }); });
 
-    if (backend_) backend_->render(*this);
-    if (backend_) backend_->beginOverlay(*this);
-    overlay_->beginFrame(screenWidth_, screenHeight_);
-    forEachTicking([this](Component& c) { safely(c, "onGUI", [&] { c.onGUI(); }); });
-    overlay_->endFrame();
-    if (backend_) backend_->endOverlay(*this);
-
+    if (draw) {
+        drawFrame();
+        return;
+    }
     finishFrame();
     if (pendingScene_ >= 0) loadSceneNow(pendingScene_);
     input_->endFrame();

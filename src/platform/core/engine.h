@@ -54,6 +54,16 @@ public:
     virtual void endOverlay(Engine& engine) = 0;    // after them
 };
 
+// Paces the frames for a replay: at the start of each frame the backend
+// asks for, between frames, it may run recorded frames of its own lengths
+// (stepFrame), several or none (drawFrame), instead of the backend's.
+class FramePacer {
+public:
+    virtual ~FramePacer() = default;
+    // True when it ran what this backend frame shows; false: the frame runs as measured.
+    virtual bool pace(Engine& engine, float measured) = 0;
+};
+
 class Engine {  // the one engine context: services, scenes, objects and the frame loop
 public:
     // [SECTION] Set-up and services
@@ -124,7 +134,11 @@ public:
     std::vector<Scene*> loadedScenes();                    // the active scene, then the persistent one
 
     // [SECTION] The frame loop
-    void runFrame(float unscaledDeltaTime);                // one whole frame in the documented order
+    void runFrame(float unscaledDeltaTime);                // one whole frame in the documented order (or as the pacer says)
+    void stepFrame(float unscaledDeltaTime, bool draw);    // one frame, the pacer aside; without draw: no rendering, no onGUI
+    void drawFrame();                                      // renders and runs onGUI with no time passing (a paused replay)
+    void setFramePacer(std::shared_ptr<FramePacer> pacer) { pacer_ = std::move(pacer); }  // null: the backend's frames
+    FramePacer* framePacer() const { return pacer_.get(); }
     std::uint64_t lastFrameFixedSteps() const { return lastFixedSteps_; }  // fixed steps the last frame ran (0 on a short frame)
     // Makes one callback on a component as the frame loop does: an exception becomes a log line.
     template <class F> void callSafely(Component& component, const char* what, F&& call) {
@@ -207,6 +221,8 @@ private:
     std::unique_ptr<PhysicsWorld> physics_;  // freed first by the destructor, before every other service
     std::unique_ptr<sdk::OutsideServices> outside_;  // made on first use
     FrameBackend* backend_ = nullptr;  // not owned; null in headless runs
+    std::shared_ptr<FramePacer> pacer_;  // see setFramePacer()
+    bool pacing_ = false;  // inside the pacer: its frames are stepped, not paced again
 
     std::vector<std::string> buildOrder_;        // scene files, by build index
     std::vector<std::string> buildNames_;  // scene names, by build index
