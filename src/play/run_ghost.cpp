@@ -101,7 +101,8 @@ void RunGhost::noteSplit() {
         const float delta = now[splitsSeen_] - best_.checkpointTimes[splitsSeen_];
         char text[32];
         std::snprintf(text, sizeof text, "%+.1f", static_cast<double>(delta));
-        split_ = text;
+        even_ = std::abs(delta) < 0.05f;
+        split_ = even_ ? "0.0" : text;
         ahead_ = delta < 0;
         splitUntil_ = engine().time().unscaledTime() + kSplitSeconds;
     }
@@ -120,9 +121,9 @@ void RunGhost::onGUI() {
     eng::TextStyle style;
     style.fontSize = 26;
     style.bold = true;
-    style.alignment = eng::TextAlign::MiddleCenter;
-    style.color = ahead_ ? eng::Color{0.3f, 0.95f, 0.4f, 1} : eng::Color{1, 0.35f, 0.3f, 1};
-    engine().overlay().label({w * 0.5f - 90, 74, 180, 36}, split_, style);
+    style.alignment = eng::TextAlign::MiddleLeft;
+    style.color = even_ ? eng::Color{1, 1, 1, 1} : ahead_ ? eng::Color{0.3f, 0.95f, 0.4f, 1} : eng::Color{1, 0.35f, 0.3f, 1};
+    engine().overlay().label({w * 0.5f + 104, 16, 140, 54}, split_, style);  // right of the timer
 }
 
 EXPORT_COMPONENT(RunGhost, [](eng::TypeBuilder<RunGhost>& t) { t.field("opacity", &RunGhost::opacity); });

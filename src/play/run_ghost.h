@@ -3,7 +3,7 @@
 // run's recorded track beside the player. It is drawn only: it has no body,
 // no collider and no trigger, so nothing in the level feels it. At each
 // checkpoint the timer shows the time ahead of (green, "-1.2") or behind
-// (red, "+0.8") the best run there. The setting kGhostHiddenKey hides both.
+// (red, "+0.8") the best run there, right of the timer. The setting kGhostHiddenKey hides both.
 //
 // It sits on the level's logic after the RunRecorder; a replay shows no ghost.
 #pragma once
@@ -48,5 +48,6 @@ private:
     std::size_t splitsSeen_ = 0;
     std::string split_;
     bool ahead_ = false;
+    bool even_ = false;  // within a twentieth of a second
     double splitUntil_ = 0;  // unscaled time
 };

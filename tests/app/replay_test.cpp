@@ -190,6 +190,7 @@ TEST_F(GhostOfTheBestRun, DrivesTheRecordedTrackWithoutABodyAndHidesOnTheSetting
     std::string error;
     ASSERT_TRUE(loadRunRecord(bestRunFile(dir / "data", 5), best, error)) << error;
     ASSERT_GT(best.poses.size(), 100u);
+    EXPECT_FALSE(best.checkpointTimes.empty());  // level 5 has a checkpoint on the way
     {
         eng::resetProgramState();
         eng::EngineConfig config;
