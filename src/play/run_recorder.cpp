@@ -370,9 +370,13 @@ void RunRecorder::keepBest() {
     const RunRecord& run = state_->tape->run;
     const std::filesystem::path file = bestRunFile(*dir, static_cast<int>(run.level));
     RunRecord best;
-    if (loadBestRun(file, best, engine().log()) && best.end.result == RunResult::Won && best.end.seconds <= run.end.seconds &&
-        differences(best, run).empty())
-        return;
+    // A kept run of another course, simulation or tuning of the same car no
+    // longer counts; a faster one of another car still does.
+    if (loadBestRun(file, best, engine().log())) {
+        const bool stale = best.simulationVersion != run.simulationVersion || best.levelFingerprint != run.levelFingerprint ||
+                           (best.vehicleName == run.vehicleName && best.tuningFingerprint != run.tuningFingerprint);
+        if (!stale && best.end.result == RunResult::Won && best.end.seconds <= run.end.seconds) return;
+    }
     if (std::string error; !saveRunRecord(file, run, error)) engine().log().warning("the best run is not kept: " + error);
 }
 

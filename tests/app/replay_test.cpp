@@ -154,14 +154,18 @@ TEST_F(RecordedRuns, ADamagedFileIsRefusedCleanlyAndAReplayKeepsNothing) {
     EXPECT_FALSE(fs::exists(untouched / "progress.db")) << "a replay wrote the progress store";
 }
 
-TEST_F(RecordedRuns, TheAutoplaysWinIsKeptAsTheLevelsBestRun) {
-    const fs::path file = record(5, 1);
-    RunRecord best, recorded;
+TEST_F(RecordedRuns, TheFasterWinOfAnyCarIsKeptAsTheLevelsBestRun) {
+    RunRecord first, second, best;
     std::string error;
+    ASSERT_TRUE(loadRunRecord(record(5, 1), first, error)) << error;
     ASSERT_TRUE(loadRunRecord(bestRunFile(dir / "data", 5), best, error)) << error;
-    ASSERT_TRUE(loadRunRecord(file, recorded, error)) << error;
-    EXPECT_EQ(best.steps, recorded.steps);
-    EXPECT_EQ(best.end.seconds, recorded.end.seconds);
+    EXPECT_EQ(best.steps, first.steps);
+    ASSERT_TRUE(loadRunRecord(record(5, 3), second, error)) << error;  // --fresh-data leaves the best runs alone
+    ASSERT_NE(first.end.seconds, second.end.seconds);
+    ASSERT_TRUE(loadRunRecord(bestRunFile(dir / "data", 5), best, error)) << error;
+    const RunRecord& faster = first.end.seconds < second.end.seconds ? first : second;
+    EXPECT_EQ(best.vehicleName, faster.vehicleName);
+    EXPECT_EQ(best.end.seconds, faster.end.seconds);
 }
 
 }  // namespace
