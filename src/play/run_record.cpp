@@ -205,12 +205,16 @@ std::vector<std::uint8_t> encodeRunRecord(const RunRecord& r) {
     p.varint(r.checkpointTimes.size());
     for (float t : r.checkpointTimes) p.fixed(floatBits(t), 4);
 
+    return frameRunPayload(p.bytes.data(), p.bytes.size());
+}
+
+std::vector<std::uint8_t> frameRunPayload(const std::uint8_t* payload, std::size_t size) {
     ByteWriter file;
     file.bytes.assign(kMagic, kMagic + sizeof kMagic);
     file.fixed(kRunFileVersion, 4);
-    file.fixed(p.bytes.size(), 4);
-    file.bytes.insert(file.bytes.end(), p.bytes.begin(), p.bytes.end());
-    file.fixed(fnv1a(p.bytes.data(), p.bytes.size()), 8);
+    file.fixed(size, 4);
+    file.bytes.insert(file.bytes.end(), payload, payload + size);
+    file.fixed(fnv1a(payload, size), 8);
     return file.bytes;
 }
 
@@ -307,7 +311,12 @@ void readSteps(ByteReader& r, std::vector<vehicle::DriveUnits>& steps) {
         }
         for (int v = 0; v < kDriveValues; ++v) {
             if (!(mask & (1u << v))) continue;
-            const std::int64_t value = driveValue(last, v) + r.signedVarint();
+            const std::int64_t change = r.signedVarint();
+            if (change < -2 * vehicle::kDriveInputUnits || change > 2 * vehicle::kDriveInputUnits) {
+                r.fail("a drive input is out of range");
+                break;
+            }
+            const std::int64_t value = driveValue(last, v) + change;
             const std::int64_t low = v == 3 ? -vehicle::kDriveInputUnits : 0;
             if (value < low || value > vehicle::kDriveInputUnits) {
                 r.fail("a drive input is out of range");
@@ -323,8 +332,9 @@ void readPresses(ByteReader& r, std::vector<RunPress>& presses) {
     const std::uint64_t n = r.count("presses");
     std::uint64_t frame = 0;
     for (std::uint64_t i = 0; i < n && r.ok(); ++i) {
-        frame += r.varint();
-        if (frame > kMaxCount) r.fail("a press lies beyond the run");
+        const std::uint64_t later = r.varint();
+        if (later > kMaxCount || frame + later > kMaxCount) r.fail("a press lies beyond the run");
+        else frame += later;
         std::string button = r.text("a button path");
         if (r.ok() && button.empty()) r.fail("a press names no button");
         presses.push_back({static_cast<std::uint32_t>(frame), std::move(button)});
@@ -348,7 +358,9 @@ void readPoses(ByteReader& r, std::vector<RunPose>& poses) {
     std::int64_t units[8] = {};
     for (std::uint64_t i = 0; i < n && r.ok(); ++i) {
         for (std::int64_t& u : units) {
-            u += r.signedVarint();
+            const std::int64_t change = r.signedVarint();
+            if (change < -2 * kMaxPoseUnits || change > 2 * kMaxPoseUnits) r.fail("a pose lies out of the world");
+            else u += change;
             if (u < -kMaxPoseUnits || u > kMaxPoseUnits) r.fail("a pose lies out of the world");
         }
         RunPose p;

@@ -84,6 +84,9 @@ struct RunRecord {
 };
 
 std::vector<std::uint8_t> encodeRunRecord(const RunRecord& record);
+// A payload under the file's magic, version, size and checksum (the fuzz
+// target and its regressions reach the fields' reader this way).
+std::vector<std::uint8_t> frameRunPayload(const std::uint8_t* payload, std::size_t size);
 // Reads a whole file's bytes; false with the reason when they are not a sound run file.
 bool decodeRunRecord(const std::uint8_t* data, std::size_t size, RunRecord& record, std::string& error);
 

@@ -3,9 +3,11 @@
 // refused with a reason; a damaged kept best run is moved aside.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 #include "platform/device/log.h"
@@ -128,15 +130,29 @@ TEST(RunFile, ADamagedBestRunIsMovedAsideWithAWarning) {
     fs::remove_all(dir);
 }
 
-// Inputs the fuzz target once tripped on, and the recorded run kept as its seed.
+// Inputs the fuzz target once tripped on (read whole, and their middle as a
+// payload under a sound checksum, as the target reads them), and the
+// recorded run kept as its seed.
 TEST(RunFile, TheFuzzFindingsAndTheFixtureReadCleanly) {
     for (const auto& dir : {fs::path(PARKING_TEST_DIR) / "fixtures/fuzz/run_file", fs::path(PARKING_TEST_DIR) / "fixtures/replays"}) {
         for (const auto& entry : fs::directory_iterator(dir)) {
             if (entry.path().extension() != ".run") continue;
-            RunRecord run;
-            std::string error;
-            const bool read = loadRunRecord(entry.path(), run, error);
-            EXPECT_TRUE(read || !error.empty()) << entry.path();
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::vector<std::vector<std::uint8_t>> inputs = {bytes};
+            if (bytes.size() >= 16)
+                inputs.push_back(frameRunPayload(bytes.data() + 16, bytes.size() - 16 - std::min<std::size_t>(bytes.size() - 16, 8)));
+            for (const auto& input : inputs) {
+                RunRecord run;
+                std::string error;
+                if (decodeRunRecord(input.data(), input.size(), run, error)) {
+                    RunRecord back;
+                    const std::vector<std::uint8_t> again = encodeRunRecord(run);
+                    EXPECT_TRUE(decodeRunRecord(again.data(), again.size(), back, error)) << entry.path() << ": " << error;
+                } else {
+                    EXPECT_FALSE(error.empty()) << entry.path();
+                }
+            }
         }
     }
 }
