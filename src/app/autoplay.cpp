@@ -209,7 +209,7 @@ struct Autoplay::Impl {
         if (!found->enabled()) return "the level has not started (its GamePlayController is still disabled)";
         if (!found->MainPlayer)
             return "the level has no vehicle to drive (\"VehicleType\" is " +
-                   std::to_string(engine.store().getInt("VehicleType")) + ")";
+                   std::to_string(engine.store().getInt(keys::VehicleType)) + ")";
         const auto* driven = found->MainPlayer->getComponent<vehicle::VehicleController>();
         if (!driven) return "the vehicle " + found->MainPlayer->name() + " has no VehicleController";
         return "the vehicle " + found->MainPlayer->name() + " has no physics body yet";

@@ -26,7 +26,8 @@ bool parseSize(const std::string& text, int& width, int& height) {
 bool takesValue(const std::string& name) {
     static const char* const kValueOptions[] = {"--script", "--data-dir", "--asset-dir", "--fps", "--frames", "--scene",
                                                 "--size", "--screenshot", "--level", "--vehicle", "--quality",
-                                                "--autoplay", "--remote-config", "--driver", "--fps-cap"};
+                                                "--autoplay", "--remote-config", "--driver", "--fps-cap",
+                                                "--record", "--replay", "--replay-camera", "--replay-speed"};
     for (const char* option : kValueOptions)
         if (name == option) return true;
     return false;
@@ -79,6 +80,22 @@ std::optional<std::string> applyNumber(CommandLine& o, const std::string& name, 
     return std::nullopt;
 }
 
+// How a replay is watched: "--replay-camera", "--replay-speed".
+std::optional<std::string> applyReplayView(CommandLine& o, const std::string& name, const std::string& value) {
+    if (name == "--replay-camera") {
+        if (value != "chase" && value != "top" && value != "cinematic")
+            return "--replay-camera takes chase, top or cinematic, not '" + value + "'";
+        o.replayCamera = value;
+    } else if (value == "0.5") {
+        o.replaySpeed = 0.5f;
+    } else if (value == "1" || value == "2" || value == "4") {
+        o.replaySpeed = static_cast<float>(value[0] - '0');
+    } else {
+        return "--replay-speed takes 0.5, 1, 2 or 4, not '" + value + "'";
+    }
+    return std::nullopt;
+}
+
 // The options with a value; an error for a bad value or an unknown name.
 std::optional<std::string> applyValue(CommandLine& o, const std::string& name, const std::string& value) {
     if (name == "--script") o.script = value;
@@ -86,6 +103,9 @@ std::optional<std::string> applyValue(CommandLine& o, const std::string& name, c
     else if (name == "--asset-dir") o.assetDir = value;
     else if (name == "--screenshot") o.screenshot = value;
     else if (name == "--scene") o.scene = value;
+    else if (name == "--record") o.record = value;
+    else if (name == "--replay") o.replay = value;
+    else if (name == "--replay-camera" || name == "--replay-speed") return applyReplayView(o, name, value);
     else if (name == "--driver") {
         if (value != "keys" && value != "analog") return "--driver takes keys or analog, not '" + value + "'";
         o.keyDriver = value == "keys";
@@ -126,6 +146,9 @@ std::optional<std::string> checkCombinations(const CommandLine& o) {
     if (o.script && o.autoplay) return "--autoplay does not go with --script: a script runs the driver with its autoplay command";
     if (o.vehicle && !o.level) return "--vehicle needs --level or --autoplay";
     if (o.keyDriver && !o.autoplay) return "--driver needs --autoplay";
+    if (o.replay && (o.script || o.level || o.record))
+        return "--replay plays the level and car of its file: it goes with none of --script, --level, --autoplay, --record";
+    if (o.record && !o.level) return "--record needs --level or --autoplay: it records that level's run";
     return std::nullopt;
 }
 
@@ -177,6 +200,12 @@ std::string usage() {
         "                      0 = uncapped; scripts run uncapped unless given)\n"
         "  --fullscreen        windowed: start in full screen (F11 switches)\n"
         "  --screenshot FILE   windowed: write a PNG of the last frame\n"
+        "  --record FILE       with --level or --autoplay: write the level's run to FILE\n"
+        "  --replay FILE       play a recorded run back (headless too), print how it\n"
+        "                      ended and exit with 0 when it ends as recorded\n"
+        "  --replay-camera V   the replay's view: chase (default), top or cinematic;\n"
+        "                      in a window the keys 1, 2 and 3 switch between them\n"
+        "  --replay-speed S    windowed replays: 0.5, 1 (default), 2 or 4 times as fast\n"
         "  --remote-config URL the remote settings document (a JSON object of strings)\n"
         "                      instead of remoteConfig.url in the settings file\n"
         "  --help              print this text\n"

@@ -31,6 +31,10 @@ struct CommandLine {
     bool fullscreen = false;                             // --fullscreen
     std::optional<std::filesystem::path> screenshot;     // --screenshot FILE: PNG of the last windowed frame
     std::optional<std::string> remoteConfig;             // --remote-config URL: the remote settings document
+    std::optional<std::filesystem::path> record;         // --record FILE: write the level's run here
+    std::optional<std::filesystem::path> replay;         // --replay FILE: play a recorded run back
+    std::string replayCamera = "chase";                  // --replay-camera chase|top|cinematic: the replay's first view
+    float replaySpeed = 1;                               // --replay-speed 0.5|1|2|4: windowed replays
 };
 
 struct CommandLineResult {

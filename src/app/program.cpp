@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/autoplay.h"
+#include "app/run_replay.h"
 #include "app/script_runner.h"
 #include "keys/store_keys.h"
 #include "menus/game_settings.h"
@@ -118,7 +119,7 @@ void headlessFrame(eng::Engine& engine, float dt) {
     engine.runFrame(dt);
 }
 
-int runHeadless(const CommandLine& o, eng::Engine& engine, int scene, std::ostream& out) {
+int runHeadless(const CommandLine& o, eng::Engine& engine, int scene, std::ostream& out, std::ostream& err) {
     if (!engine.loadSceneNow(scene)) return engine.exitCode() != 0 ? engine.exitCode() : 2;
     const int frames = o.frames.value_or(kDefaultHeadlessFrames);
     const float dt = 1.0f / static_cast<float>(o.fps);
@@ -127,13 +128,14 @@ int runHeadless(const CommandLine& o, eng::Engine& engine, int scene, std::ostre
         headlessFrame(engine, dt);
         ++ran;
     }
+    if (o.record) writeRecordedRun(engine, *o.record, true, out, err);
     out << "headless run: " << ran << (ran == 1 ? " frame" : " frames") << ", scene " << engine.activeSceneIndex() << " \""
         << engine.activeSceneName() << "\"\n";
     return engine.exitCode();
 }
 
 // The autoplay driver plays the level; the exit code says whether it won.
-int runAutoplay(const CommandLine& o, eng::Engine& engine, bool windowed, int scene, std::ostream& out) {
+int runAutoplay(const CommandLine& o, eng::Engine& engine, bool windowed, int scene, std::ostream& out, std::ostream& err) {
     Autoplay driver(engine, out, o.keyDriver ? AutoplayDriver::Keys : AutoplayDriver::Analog);
     if (windowed) {
         bool loaded = false;
@@ -159,18 +161,22 @@ int runAutoplay(const CommandLine& o, eng::Engine& engine, bool windowed, int sc
             }
         }
     }
+    if (o.record) writeRecordedRun(engine, *o.record, true, out, err);
     return driver.outcome().result == AutoplayResult::Won ? 0 : 1;
 }
 
-int runWindowedGame(const CommandLine& o, eng::Engine& engine, int scene) {
+int runWindowedGame(const CommandLine& o, eng::Engine& engine, int scene, std::ostream& out, std::ostream& err) {
     // The scene loads inside the window's loop, once the window's own
     // services (overlay, audio, device) are in place.
     bool loaded = false;
+    bool recorded = false;  // --record: the first run that ends is written
     const int rc = eng::sdl::runWindowed(engine, windowOptions(o, engine), [&](eng::Engine& e) {
+        if (o.record && !recorded) recorded = writeRecordedRun(e, *o.record, false, out, err);
         if (loaded) return true;
         loaded = true;
         return e.loadSceneNow(scene);
     });
+    if (o.record && !recorded) writeRecordedRun(engine, *o.record, true, out, err);
     return std::max(rc, engine.exitCode());
 }
 
@@ -181,7 +187,7 @@ int runProgram(const CommandLine& o, std::ostream& out, std::ostream& err) {
     if (o.freshData && !removeProgress(dataDir, err)) return 2;
 
     eng::EngineConfig config;
-    config.dataDir = dataDir;
+    if (!o.replay) config.dataDir = dataDir;  // a replay keeps nothing: its store lives in memory
     if (o.assetDir) config.assetDir = *o.assetDir;
     config.screenWidth = o.width;
     config.screenHeight = o.height;
@@ -225,10 +231,11 @@ int runProgram(const CommandLine& o, std::ostream& out, std::ostream& err) {
     }
     if (!windowed && o.screenshot) out << "--screenshot needs the windowed backend: no screenshot is taken\n";
 
+    if (o.replay) return runReplay(o, engine, windowed, out, err);
     if (o.script) return runScript(o, engine, windowed, scene, out, err);
-    if (o.autoplay) return runAutoplay(o, engine, windowed, scene, out);
-    if (windowed) return runWindowedGame(o, engine, scene);
-    return runHeadless(o, engine, scene, out);
+    if (o.autoplay) return runAutoplay(o, engine, windowed, scene, out, err);
+    if (windowed) return runWindowedGame(o, engine, scene, out, err);
+    return runHeadless(o, engine, scene, out, err);
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
 #include "platform/ui/overlay.h"
+#include "play/run_recorder.h"
 
 namespace {
 constexpr float kFullPeriod = 6.2831855f;  // 2 pi: a period ends on the first frame past it
@@ -13,6 +14,11 @@ constexpr float kFullPeriod = 6.2831855f;  // 2 pi: a period ends on the first f
 
 void Vibration::awake() {
     if (vibrateOnAwake) StartShaking();
+}
+
+void Vibration::start() {
+    // A recorded run replays its shakes too: the level's seed starts the draws.
+    if (const auto* recorder = engine().findObjectOfType<RunRecorder>(true)) random_.seed(recorder->seed());
 }
 
 void Vibration::onGUI() {

@@ -24,6 +24,7 @@ public:
     bool shakeContinuous = false;                 // go on after the periods, until stopped
 
     void awake() override;  // starts a shake when vibrateOnAwake
+    void start() override;  // seeds the draws from the level's recorded run
     void onGUI() override;  // the "shake" button
 
     void StartShaking();    // with the designer values

@@ -60,6 +60,7 @@ inline constexpr StoreKey SettingsEngineVolume{"SettingsEngineVolume", String, "
 inline constexpr StoreKey SettingsQuality{"SettingsQuality", String, ""};
 inline constexpr StoreKey SettingsGuideLines{"SettingsGuideLines", String, ""};
 inline constexpr StoreKey SettingsFrameRateCap{"SettingsFrameRateCap", String, ""};
+inline constexpr StoreKey GhostHidden{"GhostHidden", Int, "0"};
 inline constexpr KeyFamily Bind{"Bind", "<action>", "", String, ""};
 // Signals between screens, ads and the level
 inline constexpr StoreKey BuyCash{"BuyCash", Int, "0"};
@@ -76,7 +77,7 @@ inline constexpr StoreKey carspeed{"carspeed", Int, "0"};
 inline constexpr std::array kAll{EarnedCoins,   EarnedItems,          UnlockedLevel,         PlanesBought,
                                  level,         VehicleType,          PlaneType,             CarDesign,
                                  SteerControl,  sound,                SettingsMasterVolume,  SettingsEffectsVolume,
-                                 SettingsEngineVolume, SettingsQuality, SettingsGuideLines,  SettingsFrameRateCap, BuyCash,              watchVideo,
+                                 SettingsEngineVolume, SettingsQuality, SettingsGuideLines,  SettingsFrameRateCap, GhostHidden, BuyCash,              watchVideo,
                                  VehicleReset,  Removeads,            firsttime,             plumoclosed,
                                  Plumo_Banner_Show, carspeed};
 inline constexpr std::array kFamilies{BestTime, TruckAvialable, PlaneAvailable, Bind};

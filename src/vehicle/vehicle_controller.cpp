@@ -18,6 +18,7 @@
 #include "platform/core/text_file.h"
 #include "vehicle/dashboard.h"
 #include "vehicle/driver_controls.h"
+#include "vehicle/drive_tap.h"
 #include "vehicle/raycast_vehicle.h"
 #include "vehicle/steering_wheel.h"
 #include "vehicle/shared_controls.h"
@@ -177,7 +178,8 @@ void VehicleController::readControls(float dt) {
     DriverSources sources = gatherDriverSources(engine().input(), heldDrive(engine()), activeDashboard_);
     if (sources.held) keys_.reset();
     else keys_.shape(sources.keys, speedKmh_, tuning_.steering, dt, sources);
-    drive_ = foldDriverControls(sources, steeringSwitches());
+    drive_ = roundDriveInput(foldDriverControls(sources, steeringSwitches()));
+    if (driveTap) driveTap->tapDriveInput(drive_);
     const std::string& scene = engine().activeSceneName();
     inputs_ = applyGearType(controls::gearType, scene, {drive_.gas, drive_.brake, drive_.handbrake});
     if (underShowroomBrakeRule(scene)) {

@@ -40,6 +40,7 @@ class SceneObject;
 namespace vehicle {
 
 class Dashboard;
+class DriveTap;
 class RaycastVehicle;
 class VehicleLights;
 
@@ -62,6 +63,7 @@ public:
     Dashboard* dashboard = nullptr;              // null: the first dashboard of the scene, looked up when enabled
     VehicleLights* lights = nullptr;             // null: the first VehicleLights on the vehicle
     float showroomDriveThrottle = 0.35f;         // throttle of a showroom drive-out (the showroom has no pedals)
+    std::shared_ptr<DriveTap> driveTap;          // not a designer field: a recording or a replay of this car's run
 
     // Reads tuningFile into the tuning; a scene file that sets the field runs
     // it at load. Throws eng::FieldError naming the file and the bad key.

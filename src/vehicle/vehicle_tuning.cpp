@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -279,6 +280,48 @@ std::string loadVehicleTuning(const std::filesystem::path& file, VehicleTuning& 
     } catch (const json::exception& e) {
         return named + eng::excerpt(e.what(), 160);
     }
+}
+
+namespace {
+
+struct TuningHash {
+    std::uint64_t value = 14695981039346656037ull;
+    void add(float f) {
+        unsigned char bytes[sizeof f];
+        std::memcpy(bytes, &f, sizeof f);
+        for (unsigned char b : bytes) value = (value ^ b) * 1099511628211ull;
+    }
+    void add(int i) { add(static_cast<float>(i)); }
+};
+
+}  // namespace
+
+std::uint64_t tuningFingerprint(const VehicleTuning& t) {
+    TuningHash h;
+    const EngineTuning& e = t.engine;
+    for (float f : {e.idleRpm, e.maxRpm, e.engineBrakeTorque, e.startUpSeconds}) h.add(f);
+    for (const TorquePoint& p : e.torqueCurve) {
+        h.add(p.rpm);
+        h.add(p.torque);
+    }
+    const GearboxTuning& g = t.gearbox;
+    for (float r : g.ratios) h.add(r);
+    for (float f : {g.reverseRatio, g.finalDrive, g.efficiency, g.shiftUpRpm, g.shiftDownRpm, g.shiftSeconds,
+                    g.reverseEngageSpeed, g.reverseEngageSeconds})
+        h.add(f);
+    h.add(static_cast<int>(t.drivenWheels));
+    const BrakeTuning& b = t.brakes;
+    for (float f : {b.brakeTorque, b.frontBias, b.handbrakeTorque, b.rollingResistance}) h.add(f);
+    const SteeringTuning& s = t.steering;
+    for (float f : {s.lowSpeedAngle, s.highSpeedAngle, s.highSpeed, s.rate}) h.add(f);
+    const SuspensionTuning& u = t.suspension;
+    for (float f : {u.restLength, u.travel, u.stiffness, u.compressionDamping, u.relaxationDamping, u.maxForce,
+                    u.rollInfluence, u.antiRoll})
+        h.add(f);
+    for (float f : {t.tyres.radius, t.tyres.frontGrip, t.tyres.rearGrip, t.aero.drag, t.aero.downforce, t.maxSpeed,
+                    t.maxReverseSpeed})
+        h.add(f);
+    return h.value;
 }
 
 }  // namespace vehicle

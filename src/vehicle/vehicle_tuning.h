@@ -3,6 +3,7 @@
 // assets/vehicles/; its geometry (body, wheel places, mass) is in its prefab.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -93,6 +94,10 @@ struct VehicleTuning {
 // the key (unknown keys, wrong types and impossible values are errors), and
 // the tuning is left as given.
 std::string loadVehicleTuning(const std::filesystem::path& file, VehicleTuning& tuning);
+
+// Every number of the tuning, hashed bit for bit: two tunings that drive
+// alike have the same fingerprint (a recorded run names the one it drove on).
+std::uint64_t tuningFingerprint(const VehicleTuning& tuning);
 
 // The checks loadVehicleTuning applies, for tunings built in code: "" when sound.
 std::string checkVehicleTuning(const VehicleTuning& tuning);

@@ -47,6 +47,7 @@ void Engine::safely(Component& component, const char* what, F&& call) {
 
 Engine::Engine(EngineConfig config)
     : assetDir_(config.assetDir.empty() ? defaultAssetDir() : config.assetDir),
+      dataDir_(config.dataDir),
       screenWidth_(config.screenWidth),
       screenHeight_(config.screenHeight) {
     currentEngine = this;
@@ -187,6 +188,9 @@ bool Engine::loadSceneNow(int buildIndex) {
 void Engine::loadSceneFile(const std::filesystem::path& file) {
     unloadActiveScene();
     rendering_->resetSceneLook();  // each scene brings its own fog and light (a SceneLook), or the defaults
+    // A scene's physics starts on a whole step: the first frame steps the
+    // same whatever came before, so a recorded run replays in any process.
+    time_.fixedAccumulator_ = 0;
     active_ = std::make_unique<Scene>();
     active_->file = file.string();
     ++holdAwake_;
@@ -566,6 +570,29 @@ void Engine::forEachTicking(F&& call) {
 }
 
 void Engine::runFrame(float unscaledDeltaTime) {
+    if (scheduler_ && !scheduling_) {
+        const std::shared_ptr<FrameScheduler> scheduler = scheduler_;  // it may let go of itself
+        scheduling_ = true;
+        const bool ran = scheduler->runFrames(*this, unscaledDeltaTime);
+        scheduling_ = false;
+        if (ran) return;
+    }
+    stepFrame(unscaledDeltaTime, true);
+}
+
+void Engine::drawFrame() {
+    if (backend_) backend_->render(*this);
+    if (backend_) backend_->beginOverlay(*this);
+    overlay_->beginFrame(screenWidth_, screenHeight_);
+    forEachTicking([this](Component& c) { safely(c, "onGUI", [&] { c.onGUI(); }); });
+    overlay_->endFrame();
+    if (backend_) backend_->endOverlay(*this);
+    finishFrame();
+    if (pendingScene_ >= 0) loadSceneNow(pendingScene_);
+    input_->endFrame();
+}
+
+void Engine::stepFrame(float unscaledDeltaTime, bool draw) {
     // Real time runs on whatever happens: the outside services and the ads they show follow it.
     time_.unscaledDeltaTime_ = unscaledDeltaTime;
     time_.unscaledTime_ += unscaledDeltaTime;
@@ -623,13 +650,10 @@ void Engine::runFrame(float unscaledDeltaTime) {
     runInvocations();
     forEachTicking([this](Component& c) { safely(c, "lateUpdate", [&] { c.lateUpdate(); }); });
 
-    if (backend_) backend_->render(*this);
-    if (backend_) backend_->beginOverlay(*this);
-    overlay_->beginFrame(screenWidth_, screenHeight_);
-    forEachTicking([this](Component& c) { safely(c, "onGUI", [&] { c.onGUI(); }); });
-    overlay_->endFrame();
-    if (backend_) backend_->endOverlay(*this);
-
+    if (draw) {
+        drawFrame();
+        return;
+    }
     finishFrame();
     if (pendingScene_ >= 0) loadSceneNow(pendingScene_);
     input_->endFrame();

@@ -54,6 +54,16 @@ public:
     virtual void endOverlay(Engine& engine) = 0;    // after them
 };
 
+// Schedules the frames for a replay: at the start of each frame the backend
+// asks for, between frames, it may run recorded frames of its own lengths
+// (stepFrame), several or none (drawFrame), instead of the backend's.
+class FrameScheduler {
+public:
+    virtual ~FrameScheduler() = default;
+    // True when it ran what this backend frame shows; false: the frame runs as measured.
+    virtual bool runFrames(Engine& engine, float measured) = 0;
+};
+
 class Engine {  // the one engine context: services, scenes, objects and the frame loop
 public:
     // [SECTION] Set-up and services
@@ -75,6 +85,7 @@ public:
     ProgressStore& store() { return *store_; }          // the player's progress; in memory without a data folder
     Log& log() { return *log_; }                        // the one log every service writes to
     sdk::OutsideServices& outside();     // ad networks, API level...: made from settings.json in the asset folder on first use
+    const std::optional<std::filesystem::path>& dataDir() const { return dataDir_; }  // the progress store's folder; none: in memory
     const std::filesystem::path& assetDir() const { return assetDir_; }  // everything is read from here: scenes, materials, fonts, vehicles, settings.json
     int screenWidth() const { return screenWidth_; }     // pixels
     int screenHeight() const { return screenHeight_; }   // pixels
@@ -127,7 +138,11 @@ public:
     std::vector<Scene*> loadedScenes();                    // the active scene, then the persistent one
 
     // [SECTION] The frame loop
-    void runFrame(float unscaledDeltaTime);                // one whole frame in the documented order
+    void runFrame(float unscaledDeltaTime);                // one whole frame in the documented order (or as the frame scheduler says)
+    void stepFrame(float unscaledDeltaTime, bool draw);    // one frame, the scheduler aside; without draw: no rendering, no onGUI
+    void drawFrame();                                      // renders and runs onGUI with no time passing (a paused replay)
+    void setFrameScheduler(std::shared_ptr<FrameScheduler> scheduler) { scheduler_ = std::move(scheduler); }  // null: the backend's frames
+    FrameScheduler* frameScheduler() const { return scheduler_.get(); }
     std::uint64_t lastFrameFixedSteps() const { return lastFixedSteps_; }  // fixed steps the last frame ran (0 on a short frame)
     // The game is paused as the phone pauses an app: a full-screen ad covers
     // it. Such a frame runs no game code and passes no game time or frame.
@@ -200,6 +215,7 @@ private:
     void awakenLoaded(Scene& scene);  // awake and onEnable of a freshly read scene, in creation order
 
     std::filesystem::path assetDir_;  // see assetDir()
+    std::optional<std::filesystem::path> dataDir_;  // see dataDir()
     int screenWidth_, screenHeight_;  // pixels
     Time time_;  // see time()
     std::unique_ptr<Log> log_;  // made first: every other service logs
@@ -213,6 +229,8 @@ private:
     std::unique_ptr<PhysicsWorld> physics_;  // freed first by the destructor, before every other service
     std::unique_ptr<sdk::OutsideServices> outside_;  // made on first use
     FrameBackend* backend_ = nullptr;  // not owned; null in headless runs
+    std::shared_ptr<FrameScheduler> scheduler_;  // see setFrameScheduler()
+    bool scheduling_ = false;  // inside the scheduler: its frames are stepped, not scheduled again
 
     std::vector<std::string> buildOrder_;        // scene files, by build index
     std::vector<std::string> buildNames_;  // scene names, by build index

@@ -256,6 +256,7 @@ struct ProgressStore::Impl {
     // [SECTION] values in memory
     mutable std::mutex dataMutex;  // guards values and dirty
     EntryMap values;
+    std::unique_ptr<EntryMap> heldWrites;  // while writes are held: what they wrote, read first and never saved
     std::vector<EntryMap::value_type*> dirty;  // entries with dirty set, in order of first change
 
     // [SECTION] the database; everything below belongs to whoever holds saveMutex
@@ -361,9 +362,19 @@ ProgressStore::~ProgressStore() {
     impl_->releaseLock();
 }
 
+namespace {
+// A held write shadows the stored value of its key.
+const Entry* findHeld(const std::unique_ptr<EntryMap>& held, std::string_view key) {
+    if (!held) return nullptr;
+    const auto it = held->find(key);
+    return it == held->end() ? nullptr : &it->second;
+}
+}  // namespace
+
 std::int32_t ProgressStore::getInt(std::string_view key) const {
     std::lock_guard lock(impl_->dataMutex);
-    const Entry* entry = impl_->find(key);
+    const Entry* held = findHeld(impl_->heldWrites, key);
+    const Entry* entry = held ? held : impl_->find(key);
     return entry != nullptr && entry->kind == Kind::Int ? entry->number : 0;
 }
 
@@ -371,6 +382,10 @@ std::int32_t ProgressStore::getInt(std::string_view key) const {
 // save nothing: a parked car writes "carspeed" 0 fifty times a second.
 void ProgressStore::setInt(std::string_view key, std::int32_t value) {
     std::lock_guard lock(impl_->dataMutex);
+    if (impl_->heldWrites) {
+        (*impl_->heldWrites)[std::string(key)] = Entry{Kind::Int, value, {}, false};
+        return;
+    }
     auto [slot, fresh] = impl_->slot(key);
     Entry& entry = slot.second;
     if (!fresh && entry.kind == Kind::Int && entry.number == value) return;
@@ -382,12 +397,17 @@ void ProgressStore::setInt(std::string_view key, std::int32_t value) {
 
 std::string ProgressStore::getString(std::string_view key) const {
     std::lock_guard lock(impl_->dataMutex);
-    const Entry* entry = impl_->find(key);
+    const Entry* held = findHeld(impl_->heldWrites, key);
+    const Entry* entry = held ? held : impl_->find(key);
     return entry != nullptr && entry->kind == Kind::Text ? entry->text : std::string();
 }
 
 void ProgressStore::setString(std::string_view key, std::string_view value) {
     std::lock_guard lock(impl_->dataMutex);
+    if (impl_->heldWrites) {
+        (*impl_->heldWrites)[std::string(key)] = Entry{Kind::Text, 0, std::string(value), false};
+        return;
+    }
     auto [slot, fresh] = impl_->slot(key);
     Entry& entry = slot.second;
     if (!fresh && entry.kind == Kind::Text && entry.text == value) return;
@@ -398,6 +418,17 @@ void ProgressStore::setString(std::string_view key, std::string_view value) {
 }
 
 bool ProgressStore::save() { return impl_->save(); }
+
+void ProgressStore::holdWrites(bool hold) {
+    std::lock_guard lock(impl_->dataMutex);
+    if (hold && !impl_->heldWrites) impl_->heldWrites = std::make_unique<EntryMap>();
+    if (!hold) impl_->heldWrites.reset();
+}
+
+bool ProgressStore::holdingWrites() const {
+    std::lock_guard lock(impl_->dataMutex);
+    return impl_->heldWrites != nullptr;
+}
 
 bool ProgressStore::persistent() const { return impl_->onDisk.load(); }
 

@@ -43,6 +43,10 @@ public:
     bool save();
 
     bool persistent() const;                                     // false when running in memory only
+    // While held, writes are seen by reads but never saved, and letting go
+    // forgets them: a replay plays the level without paying or keeping anything.
+    void holdWrites(bool hold);
+    bool holdingWrites() const;
     // For the player, "" while saving works: why progress is not kept (read
     // only, another copy of the game, a broken folder), or that saves have
     // failed for more than a few seconds.

@@ -239,8 +239,8 @@ TEST_F(Windowed, TheReverseViewShowsABrightArrowGuideLinesAndTheBoxMarker) {
                   arrow = camera.worldToScreenPoint(e.findByPath("Player_odi/IndicatorArrow/Plate/Head")->transform().position());
                   for (const char* piece : {"GuidePiece5", "GuidePiece6", "GuidePiece13", "GuidePiece14"})
                       lines.push_back(camera.worldToScreenPoint(e.findByPath(std::string("Player_odi/GuideLines/") + piece)->transform().position()));
-                  const eng::Rect m = e.findObjectOfType<ParkingMarker>()->markerBox;
-                  marker = {m.x + m.width * 0.5f, static_cast<float>(e.screenHeight()) - (m.y + m.height * 0.5f), 1};
+                  const eng::Rect m = e.findObjectOfType<ParkingMarker>()->markerBox;  // top-left pixels
+                  marker = {m.x, static_cast<float>(e.screenHeight()) - (m.y + m.height * 0.5f), 1};  // its left edge, half way up, bottom-left
                   EXPECT_TRUE(eng::sdl::saveScreenshot(e, shot));
                   return false;
               }),
@@ -257,7 +257,7 @@ TEST_F(Windowed, TheReverseViewShowsABrightArrowGuideLinesAndTheBoxMarker) {
         if (c.y > 150 && c.y > c.x + 50) ++green;
     }
     EXPECT_GE(green, 2) << "the guide lines do not show";
-    const eng::Vec3 y = pic.at({marker.x - 6, marker.y + 6});  // left of the marker's letter
+    const eng::Vec3 y = pic.at({marker.x + 4, marker.y});  // the plate, left of its letter
     EXPECT_GT(y.x, 200);
     EXPECT_GT(y.y, 150);
     EXPECT_LT(y.z, 110) << "the box's marker does not show";
