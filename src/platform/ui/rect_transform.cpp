@@ -42,10 +42,11 @@ void placeInParent(const SceneObject& object, const RectTransform& rt, const Lay
     }
     const Engine& engine = object.engine();
     const ShapeLayout* shape = ShapeLayout::placementFor(object, engine.screenWidth(), engine.screenHeight());
+    if (shape) scale = parent.scale * shape->growIn(parent.rect.width, parent.scale.x);
     const Vec2 pMin{parent.rect.x, parent.rect.y};
     const Vec2 pSize{parent.rect.width, parent.rect.height};
-    lo = pMin + (shape ? shape->anchorMin : rt.anchorMin) * pSize + (shape ? shape->offsetMin : rt.offsetMin) * parent.scale;
-    hi = pMin + (shape ? shape->anchorMax : rt.anchorMax) * pSize + (shape ? shape->offsetMax : rt.offsetMax) * parent.scale;
+    lo = pMin + (shape ? shape->anchorMin : rt.anchorMin) * pSize + (shape ? shape->offsetMin : rt.offsetMin) * scale;
+    hi = pMin + (shape ? shape->anchorMax : rt.anchorMax) * pSize + (shape ? shape->offsetMax : rt.offsetMax) * scale;
 }
 
 // The layout of an object at or below base, where the layout starts: the

@@ -1,5 +1,7 @@
 #include "platform/ui/shape_layout.h"
 
+#include <algorithm>
+
 #include "platform/core/component_type.h"
 #include "platform/core/scene_object.h"
 
@@ -16,6 +18,12 @@ const ShapeLayout* ShapeLayout::placementFor(const SceneObject& object, int scre
     return best;
 }
 
+float ShapeLayout::growIn(float parentWidth, float parentScale) const {
+    if (growToWidth <= 0) return 1.0f;
+    const float width = (anchorMax.x - anchorMin.x) * parentWidth + (offsetMax.x - offsetMin.x) * parentScale;
+    return width > 0 ? std::max(1.0f, growToWidth * parentWidth / width) : 1.0f;
+}
+
 }  // namespace eng
 
 using eng::ShapeLayout;
@@ -26,4 +34,5 @@ EXPORT_COMPONENT(ShapeLayout, [](eng::TypeBuilder<ShapeLayout>& t) {
     t.field("anchorMax", &ShapeLayout::anchorMax);
     t.field("offsetMin", &ShapeLayout::offsetMin);
     t.field("offsetMax", &ShapeLayout::offsetMax);
+    t.field("growToWidth", &ShapeLayout::growToWidth);
 });
