@@ -75,7 +75,7 @@ struct State {
     int waitFrames;  // frames from the action to the check
     bool dialog;
     std::function<void(eng::Engine&)> enter;
-    bool top = false, medium = false;  // the ad slots a dialog shows: the top banner stays all level, the medium rectangle comes with pause, win and loss
+    bool top = true, medium = false;  // the ad slots it shows: the top banner stays all level, the medium rectangle comes with pause, win and loss
 };
 
 std::set<std::string> underTheAds(eng::Engine& e, const char* state, bool top, bool medium);
@@ -191,8 +191,8 @@ TEST_F(Windowed, TheLevelDisplayHoldsWithoutOverlapsAtEveryScreenShape) {
                 EXPECT_GE(shorter, 60.0f) << b.name << " is too small to press";
                 EXPECT_LE(longer, 2.0f * shorter) << b.name << " is a sliver";
             }
+            for (const std::string& c : underTheAds(e, s.name, s.top, s.medium)) ADD_FAILURE() << "under an ad slot: " << c;
             if (s.dialog) {
-                for (const std::string& c : underTheAds(e, s.name, s.top, s.medium)) ADD_FAILURE() << "under an ad slot: " << c;
                 for (const eng::Camera* camera : eng::Camera::allCameras(e))
                     EXPECT_NEAR(camera->rect.width * camera->rect.height, 1.0f, 1e-4f)
                         << eng::pathOf(camera->gameObject()) << " draws over the dialog";
