@@ -341,6 +341,8 @@ std::vector<MenuState> menuStates() {
              setShown(e, "MainMenuCanvas/ExitBox", false);
              e.findByPath("MainMenuCanvas/MainMenuPanel/PlanesButton")->getComponent<eng::Button>()->press();
          }},
+        {"plane_shop", 0, true, true,
+         [](eng::Engine& e) { e.findByPath("PlaneCanvas/PlaneSelectionPanel/ShopButton")->getComponent<eng::Button>()->press(); }},
         {"showroom", 1, true, false, [](eng::Engine&) {}},
         {"level_selection", 2, true, true, [](eng::Engine&) {}},
         {"level_selection_page2", 2, true, true, [](eng::Engine& e) { the<LevelSelector>(e).NextPanel(); }},
