@@ -24,7 +24,8 @@ void Vibration::start() {
 void Vibration::onGUI() {
     const float w = static_cast<float>(engine().screenWidth());
     const float h = static_cast<float>(engine().screenHeight());
-    if (engine().overlay().button({0.1f * w, 0.8f * h, 0.15f * w, 0.15f * h}, "shake")) StartShaking();
+    // Bottom right: the medium rectangle ad takes the bottom left corner.
+    if (engine().overlay().button({0.75f * w, 0.8f * h, 0.15f * w, 0.15f * h}, "shake")) StartShaking();
 }
 
 void Vibration::StartShaking() {

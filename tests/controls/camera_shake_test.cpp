@@ -129,16 +129,17 @@ TEST(CameraShake, TheShakeButtonStartsAShake) {
     ShakeWorld world;
     world.frameTime = 1.0f / 60;
     world.frames(1);
-    // Two components draw "shake" in the bottom-left corner; a click there
+    // Two components draw "shake" in the bottom-right corner (the medium
+    // rectangle ad has the bottom left); a click there
     // (pointer pixels from the bottom left) presses both.
     int buttons = 0;
     for (const eng::OverlayCall& c : world.overlay().lastFrame())
         if (c.kind == eng::OverlayCall::Button && c.text == "shake") {
             ++buttons;
-            EXPECT_EQ(c.rect, (eng::Rect{0.1f * 1280, 0.8f * 720, 0.15f * 1280, 0.15f * 720}));  // braces: clang 14 has no Rect(...) for aggregates
+            EXPECT_EQ(c.rect, (eng::Rect{0.75f * 1280, 0.8f * 720, 0.15f * 1280, 0.15f * 720}));  // braces: clang 14 has no Rect(...) for aggregates
         }
     EXPECT_EQ(buttons, 2);
-    const eng::Vec2 click{0.15f * 1280, 720 - 0.85f * 720};
+    const eng::Vec2 click{0.8f * 1280, 720 - 0.85f * 720};
     world.input().pointerDown(0, click);
     world.frames(1);
     world.input().pointerUp(0, click);

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/ui/canvas.h"
+#include "platform/ui/shape_layout.h"
+#include "platform/ui/tile_grid.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
@@ -24,6 +26,29 @@ const SceneObject* outermostCanvasHolder(const SceneObject& object) {
     return root ? &root->gameObject() : nullptr;
 }
 
+// The corners of a widget in its parent's rectangle before its own position
+// and scale: a page's tile grid places its tiles, a shape placement that
+// holds on this screen replaces the widget's own anchors and offsets.
+void placeInParent(const SceneObject& object, const RectTransform& rt, const Layout& parent, Vec2& lo, Vec2& hi, Vec2& scale) {
+    if (const SceneObject* page = object.parent()) {
+        TileGrid::Cell cell;
+        const TileGrid* grid = page->getComponent<TileGrid>();
+        if (grid && grid->enabled() && grid->cellOf(object, parent.rect, parent.scale.y, cell)) {
+            lo = {cell.rect.x, cell.rect.y};
+            hi = lo + Vec2(cell.rect.width, cell.rect.height);
+            scale = parent.scale * cell.grow;
+            return;
+        }
+    }
+    const Engine& engine = object.engine();
+    const ShapeLayout* shape = ShapeLayout::placementFor(object, engine.screenWidth(), engine.screenHeight());
+    if (shape) scale = parent.scale * shape->growIn(parent.rect.width, parent.scale.x);
+    const Vec2 pMin{parent.rect.x, parent.rect.y};
+    const Vec2 pSize{parent.rect.width, parent.rect.height};
+    lo = pMin + (shape ? shape->anchorMin : rt.anchorMin) * pSize + (shape ? shape->offsetMin : rt.offsetMin) * scale;
+    hi = pMin + (shape ? shape->anchorMax : rt.anchorMax) * pSize + (shape ? shape->offsetMax : rt.offsetMax) * scale;
+}
+
 // The layout of an object at or below base, where the layout starts: the
 // whole screen, in the canvas's scale when base holds one.
 Layout layoutFrom(const SceneObject& object, const SceneObject& base) {
@@ -38,10 +63,8 @@ Layout layoutFrom(const SceneObject& object, const SceneObject& base) {
     const RectTransform* rt = object.getComponent<RectTransform>();
     if (!rt) return parent;  // a plain object in a widget tree fills its parent
 
-    const Vec2 pMin{parent.rect.x, parent.rect.y};
-    const Vec2 pSize{parent.rect.width, parent.rect.height};
-    Vec2 lo = pMin + rt->anchorMin * pSize + rt->offsetMin * parent.scale;
-    Vec2 hi = pMin + rt->anchorMax * pSize + rt->offsetMax * parent.scale;
+    Vec2 lo, hi, scale = parent.scale;
+    placeInParent(object, *rt, parent, lo, hi, scale);
     const Vec3 lp = object.transform().localPosition();
     const Vec2 shift = Vec2(lp.x, lp.y) * parent.scale;
     lo += shift;
@@ -53,7 +76,7 @@ Layout layoutFrom(const SceneObject& object, const SceneObject& base) {
     hi = pivot + (hi - pivot) * s;
     // A negative scale mirrors; the rectangle stays well-formed.
     const Vec2 mn = glm::min(lo, hi), mx = glm::max(lo, hi);
-    return {{mn.x, mn.y, mx.x - mn.x, mx.y - mn.y}, parent.scale * glm::abs(s)};
+    return {{mn.x, mn.y, mx.x - mn.x, mx.y - mn.y}, scale * glm::abs(s)};
 }
 
 // The layout starts at the outermost canvas, or at the root when there is none.

@@ -75,7 +75,10 @@ struct State {
     int waitFrames;  // frames from the action to the check
     bool dialog;
     std::function<void(eng::Engine&)> enter;
+    bool top = true, medium = false;  // the ad slots it shows: the top banner stays all level, the medium rectangle comes with pause, win and loss
 };
+
+std::set<std::string> underTheAds(eng::Engine& e, const char* state, bool top, bool medium);
 
 CanvasController& flow(eng::Engine& e) { return *e.findByPath("KatoCanvas")->getComponent<CanvasController>(); }
 
@@ -112,7 +115,8 @@ std::vector<State> states() {
              setShown(e, "KatoCanvas/ParkingGauge", false);
              setShown(e, "RearViewCamera", false);
              flow(e).OnPause();
-         }},
+         },
+         true, true},
         // The dialogs open a second after the level ends: the game clock runs
         // ten times as fast until they show, to spare frames.
         {"continue_offer", 9, true,
@@ -120,18 +124,21 @@ std::vector<State> states() {
              flow(e).OnResume();
              flow(e).failBecause("You drove into the water");
              e.time().setTimeScale(10);
-         }},
+         },
+         true, false},
         {"game_over", 3, true,
          [](eng::Engine& e) {
              e.time().setTimeScale(1);
              flow(e).OnGameOverDailog();
-         }},
+         },
+         true, true},
         {"level_complete", 9, true,
          [](eng::Engine& e) {
              setShown(e, "KatoCanvas/GameOverDialogue", false);
              flow(e).OnLevelComplete();
              e.time().setTimeScale(10);
-         }},
+         },
+         true, true},
     };
 }
 
@@ -184,6 +191,7 @@ TEST_F(Windowed, TheLevelDisplayHoldsWithoutOverlapsAtEveryScreenShape) {
                 EXPECT_GE(shorter, 60.0f) << b.name << " is too small to press";
                 EXPECT_LE(longer, 2.0f * shorter) << b.name << " is a sliver";
             }
+            for (const std::string& c : underTheAds(e, s.name, s.top, s.medium)) ADD_FAILURE() << "under an ad slot: " << c;
             if (s.dialog) {
                 for (const eng::Camera* camera : eng::Camera::allCameras(e))
                     EXPECT_NEAR(camera->rect.width * camera->rect.height, 1.0f, 1e-4f)
@@ -333,6 +341,8 @@ std::vector<MenuState> menuStates() {
              setShown(e, "MainMenuCanvas/ExitBox", false);
              e.findByPath("MainMenuCanvas/MainMenuPanel/PlanesButton")->getComponent<eng::Button>()->press();
          }},
+        {"plane_shop", 0, true, true,
+         [](eng::Engine& e) { e.findByPath("PlaneCanvas/PlaneSelectionPanel/ShopButton")->getComponent<eng::Button>()->press(); }},
         {"showroom", 1, true, false, [](eng::Engine&) {}},
         {"level_selection", 2, true, true, [](eng::Engine&) {}},
         {"level_selection_page2", 2, true, true, [](eng::Engine& e) { the<LevelSelector>(e).NextPanel(); }},
@@ -381,6 +391,11 @@ TEST_F(Windowed, TheMenusKeepClearOfTheAdSlotsAtEveryScreenShape) {
             SCOPED_TRACE(s.name);
             const std::set<std::string> under = underTheAds(e, s.name, s.top, s.medium);
             found.insert(under.begin(), under.end());
+            // Level tiles stay big enough to hit with a thumb at every shape.
+            for (const eng::LayoutBox& b : eng::visibleLayout(e)) {
+                if (b.name.find("/Page") == std::string::npos || !b.owner || !b.owner->getComponent<eng::Button>()) continue;
+                EXPECT_GE(std::min(b.rect.width, b.rect.height), 120.0f) << b.name << " is too small to press";
+            }
             for (const std::string& name : eng::offScreen(eng::visibleLayout(e), e.screenWidth(), e.screenHeight()))
                 if (name.find("/NameTags/") == std::string::npos)  // the showroom's name tags follow their cars, in view or not
                     ADD_FAILURE() << name << " reaches off the screen";
