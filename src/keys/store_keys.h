@@ -43,6 +43,9 @@ inline constexpr StoreKey EarnedCoins{"EarnedCoins", Int, "0"};
 inline constexpr StoreKey EarnedItems{"EarnedItems", Int, "0"};
 inline constexpr StoreKey UnlockedLevel{"UnlockedLevel", Int, "0"};
 inline constexpr KeyFamily BestTime{"BestTimeL", "<level>", "", Int, "0"};
+inline constexpr KeyFamily LevelStars{"LevelStars", "<level>", "", Int, "0"};
+inline constexpr KeyFamily LevelBest{"LevelBest", "<level>", "", Int, "0"};
+inline constexpr KeyFamily PaintOwned{"PaintOwned", "<n>", "", Int, "0"};
 inline constexpr KeyFamily TruckAvialable{"Truck", "<n>", "Avialable", Int, "0"};
 inline constexpr KeyFamily PlaneAvailable{"Plane", "<n>", "Available", String, ""};
 inline constexpr StoreKey PlanesBought{"PlanesBought", Int, "0"};
@@ -80,6 +83,6 @@ inline constexpr std::array kAll{EarnedCoins,   EarnedItems,          UnlockedLe
                                  SettingsEngineVolume, SettingsQuality, SettingsGuideLines,  SettingsFrameRateCap, GhostHidden, BuyCash,              watchVideo,
                                  VehicleReset,  Removeads,            firsttime,             plumoclosed,
                                  Plumo_Banner_Show, carspeed};
-inline constexpr std::array kFamilies{BestTime, TruckAvialable, PlaneAvailable, Bind};
+inline constexpr std::array kFamilies{BestTime, LevelStars, LevelBest, TruckAvialable, PaintOwned, PlaneAvailable, Bind};
 
 }  // namespace keys

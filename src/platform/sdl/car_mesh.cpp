@@ -36,22 +36,22 @@ const std::array<BodyStyle, kCarStyleCount>& styles() {
         {1.76f, 1.28f, 4.0f, 3.25f, 0.75f, 0.078f, 0.31f,
          {{0, 0.30f}, {0.03f, 0.55f}, {0.10f, 0.66f}, {2.95f, 0.70f}, {3.05f, 0.70f}, {3.85f, 0.60f}, {3.97f, 0.50f}, {4.0f, 0.30f}},
          0.68f, 0.10f, 0.42f, 2.05f, 2.95f, 1.26f, 0.16f},
-        // Sports: lower, a long raked screen and a sloping hatch.
+        // Sports: lower, a long raked screen and a fastback sweeping to the tail.
         {1.82f, 1.19f, 4.3f, 3.45f, 0.85f, 0.125f, 0.32f,
          {{0, 0.30f}, {0.04f, 0.55f}, {0.25f, 0.64f}, {3.0f, 0.64f}, {3.2f, 0.62f}, {4.15f, 0.50f}, {4.28f, 0.40f}, {4.3f, 0.28f}},
-         0.62f, 0.30f, 1.10f, 2.30f, 3.05f, 1.17f, 0.20f},
+         0.62f, 0.30f, 1.55f, 2.40f, 3.20f, 1.13f, 0.22f},
         // Supercar: a wedge, cab forward, a long engine cover behind it.
         {1.96f, 1.05f, 4.5f, 3.575f, 0.925f, 0.162f, 0.33f,
          {{0, 0.28f}, {0.05f, 0.52f}, {0.20f, 0.58f}, {1.1f, 0.60f}, {1.5f, 0.58f}, {3.0f, 0.55f}, {4.2f, 0.40f}, {4.45f, 0.30f}, {4.5f, 0.22f}},
          0.57f, 0.90f, 1.55f, 2.35f, 3.35f, 1.03f, 0.26f},
-        // Muscle: a long flat bonnet, a fastback roof, a high square tail.
+        // Muscle: a short cabin set back behind a long flat bonnet, a high square tail.
         {1.9f, 1.21f, 4.8f, 3.85f, 0.95f, 0.113f, 0.34f,
          {{0, 0.32f}, {0.04f, 0.62f}, {0.15f, 0.70f}, {0.9f, 0.72f}, {3.2f, 0.72f}, {4.6f, 0.68f}, {4.75f, 0.58f}, {4.8f, 0.34f}},
-         0.71f, 0.75f, 1.55f, 2.55f, 3.15f, 1.19f, 0.20f},
+         0.71f, 0.60f, 1.75f, 2.40f, 2.95f, 1.19f, 0.24f},
         // Classic coupe: upright glass, a notchback boot, a long bonnet.
         {1.7f, 1.17f, 4.3f, 3.425f, 0.875f, 0.048f, 0.30f,
          {{0, 0.30f}, {0.03f, 0.58f}, {0.10f, 0.64f}, {0.75f, 0.66f}, {2.95f, 0.66f}, {4.1f, 0.62f}, {4.25f, 0.55f}, {4.3f, 0.30f}},
-         0.65f, 0.80f, 1.30f, 2.35f, 2.95f, 1.15f, 0.16f},
+         0.65f, 1.00f, 1.35f, 2.40f, 2.75f, 1.15f, 0.20f},
     }};
     return all;
 }
