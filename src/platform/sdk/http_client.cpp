@@ -5,7 +5,9 @@
 #include <charconv>
 #include <ctime>
 
+#ifndef __EMSCRIPTEN__  // the browser build asks through the browser's fetch (browser_fetch.cpp)
 #include <httplib.h>
+#endif
 
 namespace eng::sdk {
 
@@ -16,6 +18,7 @@ std::string lower(std::string s) {
     return s;
 }
 
+#ifndef __EMSCRIPTEN__
 // What went wrong, in words a player or tester can act on.
 std::string errorText(httplib::Error error) {
     switch (error) {
@@ -30,6 +33,8 @@ std::string errorText(httplib::Error error) {
         default: return "the request failed (" + httplib::to_string(error) + ")";
     }
 }
+
+#endif
 
 }  // namespace
 
@@ -65,6 +70,7 @@ std::optional<std::chrono::system_clock::time_point> retryAfterTime(const std::s
     return std::chrono::system_clock::from_time_t(timegm(&tm));
 }
 
+#ifndef __EMSCRIPTEN__
 HttpReply HttpClient::get(const std::string& url, double timeoutSeconds) {
     HttpReply reply;
     const std::optional<HttpAddress> address = splitHttpAddress(url);
@@ -138,5 +144,6 @@ void HttpClient::cancel() {
     cancelled_ = true;
     if (active_) active_->stop();
 }
+#endif
 
 }  // namespace eng::sdk

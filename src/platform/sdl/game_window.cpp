@@ -5,7 +5,7 @@
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/saving_notice.h"
 
-#include <epoxy/gl.h>
+#include "platform/sdl/gl_api.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -62,8 +62,8 @@ bool GameWindow::open(const WindowOptions& options) {
     }
     videoStarted_ = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlContextMinorVersion);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kGlContextProfile);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // With readable frames the scene has its own depth buffer off screen;
     // without, the scene may draw straight onto the window.
@@ -78,7 +78,7 @@ bool GameWindow::open(const WindowOptions& options) {
         return false;
     }
     context_ = SDL_GL_CreateContext(window_);
-    if (!context_ || epoxy_gl_version() < 33) {
+    if (!context_ || !glContextIsRecentEnough()) {
         log.error(std::string("no OpenGL 3.3 core context: ") + (context_ ? "the driver is older" : SDL_GetError()));
         close();
         return false;
@@ -97,7 +97,7 @@ bool GameWindow::open(const WindowOptions& options) {
 
     // A software rasteriser draws a frame while the next is issued only when
     // another thread swaps: without a presenter the window still works, only slower.
-    if (renderer_.softwareRasteriser()) {
+    if (renderer_.softwareRasteriser() && FramePresenter::available()) {
         if (presenter_.start(window_, context_, options.vsync, error)) renderer_.setPresenter(&presenter_);
         else log.warning("frames are shown without a presenter thread: " + error);
     }
@@ -107,7 +107,7 @@ bool GameWindow::open(const WindowOptions& options) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // no imgui.ini next to the game
     io.LogFilename = nullptr;
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ImGui_ImplOpenGL3_Init(kOverlayGlslVersion);
     imguiReady_ = true;
     painter_ = std::make_unique<UiPainter>(engine_.resources(), log);
     painter_->fonts().rebuildIfNeeded();

@@ -429,7 +429,11 @@ void GlRenderer::setQuality(const RenderQuality& quality) {
 }
 
 bool GlRenderer::init(std::string& error) {
+#ifdef __EMSCRIPTEN__
+    gather_ = false;  // WebGL 2 (ES 3.0) has no textureGather
+#else
     gather_ = epoxy_gl_version() >= 40 || epoxy_has_gl_extension("GL_ARB_texture_gather");
+#endif
     auto plain = std::make_unique<GlProgram>();
     if (!plain->load(litDefines(0, gather_) + kLitVertex, litDefines(0, gather_) + kLitFragment, error)) return false;
     litPrograms_[0] = std::move(plain);
@@ -623,7 +627,12 @@ void GlRenderer::ensureShadowMap(int size) {
         glGenFramebuffers(1, &map.fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map.texture, 0);
+#ifdef __EMSCRIPTEN__
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+#else
         glDrawBuffer(GL_NONE);
+#endif
         glReadBuffer(GL_NONE);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -996,7 +1005,9 @@ void GlRenderer::drawSky(const Mat4& viewProjection, const SceneLight& light) {
     // keeps the far plane from clipping it away.
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
-    glEnable(GL_DEPTH_CLAMP);
+#ifndef __EMSCRIPTEN__
+    glEnable(GL_DEPTH_CLAMP);  // WebGL 2 has none: the sky's depth of exactly 1 is kept anyway
+#endif
     glDisable(GL_CULL_FACE);
     skyProgram_.use();
     skyProgram_.set("uInverseViewProjection", glm::inverse(viewProjection));
@@ -1009,7 +1020,9 @@ void GlRenderer::drawSky(const Mat4& viewProjection, const SceneLight& light) {
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+#ifndef __EMSCRIPTEN__
     glDisable(GL_DEPTH_CLAMP);
+#endif
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
 }

@@ -18,6 +18,10 @@ constexpr float kFirstFrameTime = 1.0f / 60.0f;
 }  // namespace
 
 bool displayAvailable(bool keepConnected) {
+#ifdef __EMSCRIPTEN__
+    (void)keepConnected;
+    return true;  // the page's canvas
+#endif
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
