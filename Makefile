@@ -37,3 +37,12 @@ screenshots: build
 
 clean:
 	rm -rf build
+
+# The game for a web browser (build/web), and a server for it on 127.0.0.1.
+WEB_PORT ?= 8080
+.PHONY: web serve-web
+web:
+	@scripts/web-build
+
+serve-web: web
+	@scripts/web-server --port $(WEB_PORT) build/web

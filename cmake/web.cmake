@@ -34,6 +34,7 @@ target_compile_definitions(parking PRIVATE GLM_FORCE_XYZW_ONLY PARKING_SINGLE_TH
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/core/engine.cpp
   PROPERTIES COMPILE_DEFINITIONS "PARKING_ASSET_DIR=\"/assets\"")
 
+set(dejavu /usr/share/fonts/truetype/dejavu)
 target_link_directories(parking PRIVATE ${PARKING_WEB_PREFIX}/lib)
 target_link_libraries(parking PRIVATE SDL2 imgui BulletDynamics BulletCollision LinearMath sqlite3 idbfs.js)
 # The shell page and its script are our own (web/): emcc writes only the
@@ -44,5 +45,10 @@ target_link_options(parking PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sFETCH=1 -sEXIT_RUNTIME=0 -sMODULARIZE=0
   "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','IDBFS','addRunDependency','removeRunDependency']"
-  --preload-file ${CMAKE_SOURCE_DIR}/assets@/assets)
+  # What SDL's own JavaScript calls (emcc's SDL port would add these; a file, as CMake mangles the $).
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/sdl-library-functions.json
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  # The fonts the assets name, at the paths they name (fonts-dejavu-core).
+  "SHELL:--preload-file ${dejavu}/DejaVuSans.ttf@${dejavu}/DejaVuSans.ttf"
+  "SHELL:--preload-file ${dejavu}/DejaVuSans-Bold.ttf@${dejavu}/DejaVuSans-Bold.ttf")
 set_target_properties(parking PROPERTIES SUFFIX ".js")

@@ -59,7 +59,12 @@ bool startScript(BrowserRun& run, std::ostream& out, std::ostream& err) {
         [&run](eng::Engine& e) {
             if (!run.started) {
                 run.started = true;
-                run.runner->setWindowed([&e](const std::string& file) { return eng::sdl::saveScreenshot(e, file); });
+                run.runner->setWindowed([&e](const std::string& file) {
+                    if (!eng::sdl::saveScreenshot(e, file)) return false;
+                    // The page takes the browser's own picture of the canvas too.
+                    EM_ASM({ if (Module.parkingScreenshot) Module.parkingScreenshot(UTF8ToString($0)); }, file.c_str());
+                    return true;
+                });
             }
             const bool more = run.runner->next();
             run.window.fixedDeltaTime = run.runner->frameTime();

@@ -60,6 +60,7 @@ void frame(void* state) {
     if (options.fixedDeltaTime > 0) dt = options.fixedDeltaTime;
     loop.window.frame(std::clamp(dt, 0.0f, kMaxFrameTime));
     ++loop.frames;
+    EM_ASM({ if (Module.parkingFrame) Module.parkingFrame(); });  // the page times the frames
 }
 
 }  // namespace

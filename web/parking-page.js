@@ -1,0 +1,147 @@
+// The page around the game (parking.js, parking.wasm, parking.data):
+// the canvas at the device's pixel ratio, the progress folder in IndexedDB,
+// and the page address as the game's command line:
+//
+//   ?script=TEXT    an automation script (the runner's lines on the console)
+//   ?args=A+B+...   more command-line options, e.g. args=--quality+2
+//   ?report=1       console lines and screenshots go to the serving test
+//                   server (POST /log, /screenshot) as well
+//   ?then=QUERY     once the run ends, load the page again with this query
+//                   (after the progress folder reached IndexedDB)
+'use strict';
+
+const page = (() => {
+  const params = new URLSearchParams(location.search);
+  const report = params.get('report') === '1';
+  const dataDir = '/data';
+  const statusBox = document.getElementById('status');
+  const canvas = document.getElementById('canvas');
+
+  // Lines to the test server, in order, one request at a time.
+  let sending = Promise.resolve();
+  const post = (path, body, type) => {
+    if (!report) return sending;
+    sending = sending.then(() => fetch(path, { method: 'POST', body, headers: { 'Content-Type': type } }).catch(() => {}));
+    return sending;
+  };
+  const line = (text) => { console.log(text); post('/log', text + '\n', 'text/plain'); };
+
+  // The drawing buffer follows the page's size times the device's pixel
+  // ratio (sharp on phones), in portrait as in landscape.
+  const fitCanvas = () => {
+    const ratio = window.devicePixelRatio || 1;
+    const width = Math.max(64, Math.round(canvas.clientWidth * ratio));
+    const height = Math.max(64, Math.round(canvas.clientHeight * ratio));
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+  };
+
+  // A test reads the frames back (screenshots of what the canvas shows).
+  if (report) {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, attributes) {
+      return getContext.call(this, kind, Object.assign({}, attributes, { preserveDrawingBuffer: true }));
+    };
+  }
+
+  // The progress folder: IndexedDB through IDBFS, read before main runs. A
+  // browser that refuses storage leaves it in memory; the store then plays
+  // without keeping progress and says so.
+  let storageWorks = false;
+  const mountStorage = () => {
+    const FS = Module.FS;
+    FS.mkdir(dataDir);
+    try {
+      FS.mount(Module.IDBFS, {}, dataDir);
+    } catch (e) {
+      line('browser storage: not available (' + e + '); progress is kept in memory only');
+      return;
+    }
+    Module.addRunDependency('browser-storage');
+    FS.syncfs(true, (error) => {
+      if (error) {
+        line('browser storage: cannot be read (' + error + '); progress is kept in memory only');
+        FS.chmod(dataDir, 0o555);  // the store finds the folder not writable and shows its notice
+      } else {
+        storageWorks = true;
+      }
+      Module.removeRunDependency('browser-storage');
+    });
+  };
+
+  // One copy to IndexedDB at a time; saves meanwhile ask for one more.
+  let persisting = false, persistAgain = false, persistDone = [];
+  const persist = () => {
+    if (!storageWorks) return;
+    if (persisting) { persistAgain = true; return; }
+    persisting = true;
+    Module.FS.syncfs(false, (error) => {
+      if (error) line('browser storage: a save did not reach IndexedDB (' + error + ')');
+      persisting = false;
+      if (persistAgain) { persistAgain = false; persist(); return; }
+      const waiting = persistDone; persistDone = [];
+      waiting.forEach((f) => f());
+    });
+  };
+  const persisted = () => new Promise((resolve) => {
+    if (!persisting) resolve(); else persistDone.push(resolve);
+  });
+
+  const commandLine = () => {
+    const args = ['--data-dir', dataDir];
+    const extra = params.get('args');
+    if (extra) args.push(...extra.split(' ').filter((a) => a.length > 0));
+    if (params.get('script') !== null) args.push('--script', '/tmp/page.script');
+    return args;
+  };
+
+  const writeScript = () => {
+    const text = params.get('script');
+    if (text === null) return;
+    Module.FS.writeFile('/tmp/page.script', text);
+  };
+
+  const screenshot = (file) => {
+    const name = file.split('/').pop();
+    canvas.toBlob((blob) => { if (blob) post('/screenshot?name=' + encodeURIComponent(name), blob, 'image/png'); }, 'image/png');
+  };
+
+  let firstFrameAt = 0, frames = 0;
+  const frameShown = () => {
+    if (frames++ === 0) {
+      firstFrameAt = performance.now();
+      statusBox.style.display = 'none';
+      line('page: first frame ' + Math.round(firstFrameAt) + ' ms after navigation');
+    }
+  };
+
+  const ended = (code) => {
+    line('page: the game ended with code ' + code);
+    persisted().then(() => sending).then(() => {
+      post('/done', String(code), 'text/plain');
+      const next = params.get('then');
+      if (next !== null) location.replace(location.pathname + '?' + next);
+    });
+  };
+
+  window.addEventListener('resize', fitCanvas);
+  fitCanvas();
+  return { line, mountStorage, writeScript, persist, screenshot, frameShown, ended, commandLine, canvas, statusBox };
+})();
+
+var Module = {
+  canvas: page.canvas,
+  arguments: page.commandLine(),
+  print: page.line,
+  printErr: page.line,
+  preRun: [page.mountStorage, page.writeScript],
+  parkingPersist: page.persist,
+  parkingScreenshot: page.screenshot,
+  parkingFrame: page.frameShown,
+  parkingEnded: page.ended,
+  setStatus: (text) => { if (text) page.statusBox.textContent = text; },
+  onAbort: (what) => page.line('page: the game stopped: ' + what),
+};
+window.addEventListener('error', (e) => page.line('page: error: ' + e.message));
