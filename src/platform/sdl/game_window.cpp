@@ -124,7 +124,7 @@ bool GameWindow::open(const WindowOptions& options) {
     carryIdentity(engine_.device(), *device);
     engine_.setDevice(std::move(device));
     engine_.setFrameBackend(this);
-    const std::string rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string rendererName = glRendererName();
     log.info("window " + std::to_string(width_) + "x" + std::to_string(height_) + ", " + rendererName);
     engine_.outside().desktopAndroid().setGraphicsRenderer(rendererName);  // the API level the desktop reports follows it
     // The desktop's share function: the text goes to the clipboard (not in tests, which leave the desktop alone).

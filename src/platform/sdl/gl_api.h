@@ -4,6 +4,8 @@
 // are made, and the shaders' dialect where they are compiled (GlProgram).
 #pragma once
 
+#include <string>
+
 #ifdef __EMSCRIPTEN__
 #include <GLES3/gl3.h>
 #else
@@ -23,5 +25,10 @@ inline constexpr int kGlContextMinorVersion = 3;   // 3.3
 inline constexpr const char* kOverlayGlslVersion = "#version 330 core";
 inline bool glContextIsRecentEnough() { return epoxy_gl_version() >= 33; }
 #endif
+
+// GL_RENDERER's text for the context in use. A browser reports "WebKit
+// WebGL" there; the page's own name for the device underneath (SwiftShader,
+// a GPU) comes from WEBGL_debug_renderer_info where the browser offers it.
+std::string glRendererName();
 
 }  // namespace eng::sdl

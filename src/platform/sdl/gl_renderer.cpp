@@ -441,8 +441,7 @@ bool GlRenderer::init(std::string& error) {
     if (!skyProgram_.load(kSkyVertex, kSkyFragment, error)) return false;
     if (!edgeFilterProgram_.load(kScreenVertex, kEdgeFilterFragment, error)) return false;
     if (!copyProgram_.load(kScreenVertex, kCopyFragment, error)) return false;
-    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    softwareRasteriser_ = name && isSoftwareRasteriser(name);
+    softwareRasteriser_ = isSoftwareRasteriser(glRendererName());
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     glGenBuffers(1, &instanceBuffer_);
     uploadMeshes();
