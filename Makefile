@@ -15,7 +15,8 @@ build: deps
 play: build
 	@scripts/play $(BUILD)/parking
 
-test: build
+# The browser test (browser.level_one) runs on the browser build: make web first.
+test: build web
 	@ctest --preset $(PRESET)
 
 bench: build
