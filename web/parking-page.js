@@ -1,6 +1,6 @@
 // The page around the game (parking.js, parking.wasm, parking.data):
-// the canvas at the device's pixel ratio, the progress folder in IndexedDB,
-// and the page address as the game's command line:
+// the progress folder in IndexedDB and the page address as the game's command line
+// (SDL sizes the canvas at the device's pixel ratio as the page resizes):
 //
 //   ?script=TEXT    an automation script (the runner's lines on the console)
 //   ?args=A+B+...   more command-line options, e.g. args=--quality+2
@@ -25,18 +25,6 @@ const page = (() => {
     return sending;
   };
   const line = (text) => { console.log(text); post('/log', text + '\n', 'text/plain'); };
-
-  // The drawing buffer follows the page's size times the device's pixel
-  // ratio (sharp on phones), in portrait as in landscape.
-  const fitCanvas = () => {
-    const ratio = window.devicePixelRatio || 1;
-    const width = Math.max(64, Math.round(canvas.clientWidth * ratio));
-    const height = Math.max(64, Math.round(canvas.clientHeight * ratio));
-    if (canvas.width !== width || canvas.height !== height) {
-      canvas.width = width;
-      canvas.height = height;
-    }
-  };
 
   // A test reads the frames back (screenshots of what the canvas shows).
   if (report) {
@@ -126,8 +114,6 @@ const page = (() => {
     });
   };
 
-  window.addEventListener('resize', fitCanvas);
-  fitCanvas();
   return { line, mountStorage, writeScript, persist, screenshot, frameShown, ended, commandLine, canvas, statusBox };
 })();
 

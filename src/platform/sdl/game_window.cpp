@@ -70,6 +70,9 @@ bool GameWindow::open(const WindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, options.readableFrames ? 0 : 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+#ifdef __EMSCRIPTEN__
+    flags |= SDL_WINDOW_ALLOW_HIGHDPI;  // the canvas at the device's pixel ratio, sharp on phones
+#endif
     window_ = SDL_CreateWindow(engine_.device().productName().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                std::max(64, options.width), std::max(64, options.height), flags);
     if (!window_) {
@@ -201,6 +204,10 @@ void GameWindow::toggleFullscreen() {
 bool GameWindow::pumpEvents() {
     if (!window_) return false;
     bool open = true;
+    // The mouse comes in window units; the game counts drawing pixels.
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    if (windowWidth > 0 && width_ > 0) input_->setPointerScale(static_cast<float>(width_) / static_cast<float>(windowWidth));
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) open = false;
