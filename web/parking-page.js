@@ -105,6 +105,24 @@ const page = (() => {
     }
   };
 
+  // SHARE: the share sheet where the browser has the Web Share API, else
+  // the clipboard. (RATE US opens a new tab: SDL's window.open.)
+  const share = (text) => {
+    const toClipboard = () => {
+      if (!navigator.clipboard) { line('page: no way to share here'); return; }
+      navigator.clipboard.writeText(text).then(() => line('page: shared through the clipboard'),
+                                               (e) => line('page: the clipboard refused the text (' + e + ')'));
+    };
+    if (navigator.share) {
+      navigator.share({ text }).then(() => line('page: shared through the share sheet'), (e) => {
+        if (e && e.name === 'AbortError') line('page: the share sheet was closed');
+        else toClipboard();
+      });
+    } else {
+      toClipboard();
+    }
+  };
+
   const ended = (code) => {
     line('page: the game ended with code ' + code);
     persisted().then(() => sending).then(() => {
@@ -114,7 +132,7 @@ const page = (() => {
     });
   };
 
-  return { line, mountStorage, writeScript, persist, screenshot, frameShown, ended, commandLine, canvas, statusBox };
+  return { line, mountStorage, writeScript, persist, screenshot, frameShown, share, ended, commandLine, canvas, statusBox };
 })();
 
 var Module = {
@@ -125,6 +143,7 @@ var Module = {
   preRun: [page.mountStorage, page.writeScript],
   parkingPersist: page.persist,
   parkingScreenshot: page.screenshot,
+  parkingShare: page.share,
   parkingFrame: page.frameShown,
   parkingEnded: page.ended,
   setStatus: (text) => { if (text) page.statusBox.textContent = text; },

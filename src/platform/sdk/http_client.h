@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -39,6 +40,13 @@ std::optional<HttpAddress> splitHttpAddress(const std::string& url);
 // When a Retry-After header (seconds, or an HTTP date) says to ask again; null when it says nothing usable.
 std::optional<std::chrono::system_clock::time_point> retryAfterTime(const std::string& header,
                                                                     std::chrono::system_clock::time_point now);
+
+#ifdef __EMSCRIPTEN__
+// In a page: one GET through the browser's fetch, with the same limits
+// (the timeout, the body's cap); done gets the reply between frames. The
+// browser follows redirects itself.
+void fetchInBrowser(const std::string& url, double timeoutSeconds, std::function<void(const HttpReply&)> done);
+#endif
 
 // One request at a time: cancel() reaches only the request in flight, so two gets at once are not allowed.
 class HttpClient {

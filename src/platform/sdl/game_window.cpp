@@ -14,6 +14,9 @@
 #include <numeric>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <stb_image_write.h>
@@ -132,9 +135,16 @@ bool GameWindow::open(const WindowOptions& options) {
     engine_.outside().desktopAndroid().setGraphicsRenderer(rendererName);  // the API level the desktop reports follows it
     // The desktop's share function: the text goes to the clipboard (not in tests, which leave the desktop alone).
     if (options.openUrls) {
+#ifdef __EMSCRIPTEN__
+        // In a page: the browser's share sheet (Web Share) where it has one, else the clipboard (parking-page.js).
+        engine_.outside().desktopShare().setClipboard([](const std::string& text) {
+            EM_ASM({ if (Module.parkingShare) Module.parkingShare(UTF8ToString($0)); }, text.c_str());
+        });
+#else
         engine_.outside().desktopShare().setClipboard([log = &log](const std::string& text) {
             if (SDL_SetClipboardText(text.c_str()) != 0) log->warning(std::string("the clipboard could not be set: ") + SDL_GetError());
         });
+#endif
     }
     // Nobody chose a quality yet (no --quality, no saved choice): suit the machine.
     Rendering& look = engine_.rendering();
