@@ -8,11 +8,18 @@
 //                   server (POST /log, /screenshot) as well
 //   ?then=QUERY     once the run ends, load the page again with this query
 //                   (after the progress folder reached IndexedDB)
+//   ?storage=memory play as in a browser that refuses storage: progress in
+//                   memory only, with the game's notice
+//   ?bench=1        frames a second between a script's
+//                   "expect store int level == N" and its next
+//                   "expect scene GamePlayParkingGame" (scripts/web-bench)
 'use strict';
 
 const page = (() => {
+  let frames = 0;
   const params = new URLSearchParams(location.search);
   const report = params.get('report') === '1';
+  const benchmark = params.get('bench') === '1';
   const dataDir = '/data';
   const statusBox = document.getElementById('status');
   const canvas = document.getElementById('canvas');
@@ -24,10 +31,25 @@ const page = (() => {
     sending = sending.then(() => fetch(path, { method: 'POST', body, headers: { 'Content-Type': type } }).catch(() => {}));
     return sending;
   };
-  const line = (text) => { console.log(text); post('/log', text + '\n', 'text/plain'); };
+  let measuring = null;  // the level being measured: its name, first frame time and count
+  const line = (text) => {
+    console.log(text);
+    post('/log', text + '\n', 'text/plain');
+    if (!benchmark) return;
+    const start = /passed: expect store int level == (\d+)/.exec(text);
+    if (start) measuring = { level: start[1], at: performance.now(), frames };
+    else if (measuring && /passed: expect scene GamePlayParkingGame/.test(text)) {
+      const seconds = (performance.now() - measuring.at) / 1000, count = frames - measuring.frames;
+      const m = measuring;
+      measuring = null;
+      line('bench: level ' + m.level + ': ' + (count / seconds).toFixed(1) + ' fps (' + count + ' frames in ' +
+           seconds.toFixed(1) + ' s)');
+    }
+  };
 
-  // A test reads the frames back (screenshots of what the canvas shows).
-  if (report) {
+  // A test reads the frames back (screenshots of what the canvas shows); a
+  // benchmark draws as a player's page does.
+  if (report && !benchmark) {
     const getContext = HTMLCanvasElement.prototype.getContext;
     HTMLCanvasElement.prototype.getContext = function (kind, attributes) {
       return getContext.call(this, kind, Object.assign({}, attributes, { preserveDrawingBuffer: true }));
@@ -38,23 +60,27 @@ const page = (() => {
   // browser that refuses storage leaves it in memory; the store then plays
   // without keeping progress and says so.
   let storageWorks = false;
+  const refuseStorage = (why) => {
+    line('browser storage: ' + why + '; progress is kept in memory only');
+    Module.FS.chmod(dataDir, 0o555);  // the store finds its folder not writable and shows its notice
+  };
   const mountStorage = () => {
     const FS = Module.FS;
     FS.mkdir(dataDir);
+    if (params.get('storage') === 'memory') {  // as a browser that refuses storage would
+      refuseStorage('not asked for (storage=memory)');
+      return;
+    }
     try {
       FS.mount(Module.IDBFS, {}, dataDir);
     } catch (e) {
-      line('browser storage: not available (' + e + '); progress is kept in memory only');
+      refuseStorage('not available (' + e + ')');
       return;
     }
     Module.addRunDependency('browser-storage');
     FS.syncfs(true, (error) => {
-      if (error) {
-        line('browser storage: cannot be read (' + error + '); progress is kept in memory only');
-        FS.chmod(dataDir, 0o555);  // the store finds the folder not writable and shows its notice
-      } else {
-        storageWorks = true;
-      }
+      if (error) refuseStorage('cannot be read (' + error + ')');
+      else storageWorks = true;
       Module.removeRunDependency('browser-storage');
     });
   };
@@ -96,7 +122,7 @@ const page = (() => {
     canvas.toBlob((blob) => { if (blob) post('/screenshot?name=' + encodeURIComponent(name), blob, 'image/png'); }, 'image/png');
   };
 
-  let firstFrameAt = 0, frames = 0;
+  let firstFrameAt = 0;
   const frameShown = () => {
     if (frames++ === 0) {
       firstFrameAt = performance.now();
