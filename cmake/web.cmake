@@ -13,7 +13,7 @@ if(NOT EXISTS "${PARKING_WEB_PREFIX}/lib/libSDL2.a")
 endif()
 
 # Coroutines hand over with tail calls (symmetric transfer).
-add_compile_options(-Wall -Wextra -Wno-pedantic -fexceptions -mtail-call)
+add_compile_options(-Wall -Wextra -Wno-pedantic -fwasm-exceptions -mtail-call)
 set(web_include "${PARKING_WEB_PREFIX}/include")
 
 file(GLOB_RECURSE web_sources CONFIGURE_DEPENDS
@@ -40,7 +40,7 @@ target_link_libraries(parking PRIVATE SDL2 imgui BulletDynamics BulletCollision 
 # The shell page and its script are our own (web/): emcc writes only the
 # program (parking.js, parking.wasm) and the packed assets (parking.data).
 target_link_options(parking PRIVATE
-  -fexceptions -mtail-call
+  -fwasm-exceptions -mtail-call
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sFETCH=1 -sEXIT_RUNTIME=0 -sMODULARIZE=0
