@@ -13,7 +13,8 @@ if(NOT EXISTS "${PARKING_WEB_PREFIX}/lib/libSDL2.a")
 endif()
 
 # Coroutines hand over with tail calls (symmetric transfer).
-add_compile_options(-Wall -Wextra -Wno-pedantic -fwasm-exceptions -mtail-call)
+# clang 14 finds the coroutine traits in std::experimental (web/compat/coroutine) and says so for every coroutine.
+add_compile_options(-Wall -Wextra -Wno-pedantic -Wno-deprecated-experimental-coroutine -fwasm-exceptions -mtail-call)
 set(web_include "${PARKING_WEB_PREFIX}/include")
 
 file(GLOB_RECURSE web_sources CONFIGURE_DEPENDS
@@ -52,3 +53,6 @@ target_link_options(parking PRIVATE
   "SHELL:--preload-file ${dejavu}/DejaVuSans.ttf@${dejavu}/DejaVuSans.ttf"
   "SHELL:--preload-file ${dejavu}/DejaVuSans-Bold.ttf@${dejavu}/DejaVuSans-Bold.ttf")
 set_target_properties(parking PROPERTIES SUFFIX ".js")
+# The desktop's HttpClient keeps the request in flight; the page's has none.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/sdk/browser_http_client.cpp
+  PROPERTIES COMPILE_OPTIONS -Wno-unused-private-field)

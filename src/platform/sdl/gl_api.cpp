@@ -16,7 +16,7 @@ std::string glRendererName() {
     auto* unmasked = reinterpret_cast<char*>(EM_ASM_INT({
         const gl = GL.currentContext && GL.currentContext.GLctx;
         const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
-        const name = info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : '';
+        const name = info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : null;
         return name ? allocateUTF8(name) : 0;
     }));
     if (unmasked) {
