@@ -15,7 +15,8 @@ build: deps
 play: build
 	@scripts/play $(BUILD)/parking
 
-test: build
+# The browser test (browser.level_one) runs on the browser build: make web first.
+test: build web
 	@ctest --preset $(PRESET)
 
 bench: build
@@ -41,3 +42,12 @@ screenshots: build
 
 clean:
 	rm -rf build
+
+# The game for a web browser (build/web), and a server for it on 127.0.0.1.
+WEB_PORT ?= 8080
+.PHONY: web serve-web
+web:
+	@scripts/web-build
+
+serve-web: web
+	@scripts/web-server --port $(WEB_PORT) build/web

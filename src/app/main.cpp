@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/browser_program.h"
 #include "app/command_line.h"
 #include "app/program.h"
 
@@ -17,5 +18,10 @@ int main(int argc, char** argv) {
         std::cout << app::usage();
         return 0;
     }
+#ifdef __EMSCRIPTEN__
+    // The page calls the frames from here on; the runtime stays after main returns.
+    return app::startProgramInBrowser(parsed.options, std::cout, std::cerr);
+#else
     return app::runProgram(parsed.options, std::cout, std::cerr);
+#endif
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <ostream>
 #include <system_error>
 
@@ -182,16 +183,17 @@ int runWindowedGame(const CommandLine& o, eng::Engine& engine, int scene, std::o
 
 }  // namespace
 
-int runProgram(const CommandLine& o, std::ostream& out, std::ostream& err) {
+std::unique_ptr<eng::Engine> prepareProgram(const CommandLine& o, std::ostream& err, int& scene) {
     const std::filesystem::path dataDir = o.dataDir ? *o.dataDir : eng::ProgressStore::defaultDataDir();
-    if (o.freshData && !removeProgress(dataDir, err)) return 2;
+    if (o.freshData && !removeProgress(dataDir, err)) return nullptr;
 
     eng::EngineConfig config;
     if (!o.replay) config.dataDir = dataDir;  // a replay keeps nothing: its store lives in memory
     if (o.assetDir) config.assetDir = *o.assetDir;
     config.screenWidth = o.width;
     config.screenHeight = o.height;
-    eng::Engine engine(config);
+    auto made = std::make_unique<eng::Engine>(config);
+    eng::Engine& engine = *made;
 
     if (o.remoteConfig) engine.outside().httpRemoteConfig().setUrl(*o.remoteConfig);
     // The player's settings (volumes, quality, key bindings) from the store;
@@ -209,10 +211,10 @@ int runProgram(const CommandLine& o, std::ostream& out, std::ostream& err) {
     if (o.fpsCap) engine.time().setFrameRateCap(*o.fpsCap);  // for this run, over the player's setting
 
     // With a script, no scene loads unless asked: the script sets up the store first.
-    int scene = -1;
+    scene = -1;
     if (!o.script || !o.scene.empty()) {
         scene = startScene(o, engine, err);
-        if (scene < 0) return 2;
+        if (scene < 0) return nullptr;
     }
     if (o.level) {
         // Straight into a level, as the level selection would send the player.
@@ -223,6 +225,14 @@ int runProgram(const CommandLine& o, std::ostream& out, std::ostream& err) {
         store.save();
         if (o.scene.empty()) scene = engine.sceneIndex("GamePlayParkingGame");
     }
+    return made;
+}
+
+int runProgram(const CommandLine& o, std::ostream& out, std::ostream& err) {
+    int scene = -1;
+    const std::unique_ptr<eng::Engine> made = prepareProgram(o, err, scene);
+    if (!made) return 2;
+    eng::Engine& engine = *made;
 
     bool windowed = false;
     if (!o.headless) {

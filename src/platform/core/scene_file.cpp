@@ -194,7 +194,12 @@ private:
             std::filesystem::path target = std::move(wantedAhead_.front());
             wantedAhead_.pop_front();
             if (parsed_.count(settledOnce(target))) continue;
-            auto reading = std::async(std::launch::async, [target] { return parseText(target); });
+#ifdef PARKING_SINGLE_THREAD
+            constexpr auto kReadAhead = std::launch::deferred;  // one thread: read when first wanted
+#else
+            constexpr auto kReadAhead = std::launch::async;
+#endif
+            auto reading = std::async(kReadAhead, [target] { return parseText(target); });
             readingAhead_.emplace(std::move(target), std::move(reading));
         }
     }

@@ -110,6 +110,7 @@ std::optional<std::chrono::system_clock::time_point> retryAfterTime(const std::s
     return std::chrono::system_clock::from_time_t(when);
 }
 
+#ifndef __EMSCRIPTEN__  // the browser build asks through the browser's fetch (browser_http_client.cpp)
 HttpReply HttpClient::get(const std::string& url, double timeoutSeconds) {
     HttpReply reply;
     const std::optional<HttpAddress> address = splitHttpAddress(url, &reply.error);
@@ -147,5 +148,6 @@ HttpReply HttpClient::get(const std::string& url, double timeoutSeconds) {
 }
 
 void HttpClient::cancel() { cancelled_.store(true); }
+#endif
 
 }  // namespace eng::sdk

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -40,6 +41,13 @@ std::optional<HttpAddress> splitHttpAddress(const std::string& url, std::string*
 inline constexpr std::chrono::hours kMaxRetryAfter{24};
 std::optional<std::chrono::system_clock::time_point> retryAfterTime(const std::string& header,
                                                                     std::chrono::system_clock::time_point now);
+
+#ifdef __EMSCRIPTEN__
+// In a page: one GET through the browser's fetch, with the same limits
+// (the timeout, the body's cap); done gets the reply between frames. The
+// browser follows redirects itself.
+void fetchInBrowser(const std::string& url, double timeoutSeconds, std::function<void(const HttpReply&)> done);
+#endif
 
 // One request at a time: cancel() reaches only the request in flight, so two gets at once are not allowed.
 class HttpClient {

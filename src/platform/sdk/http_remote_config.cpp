@@ -3,6 +3,10 @@
 // [SECTION] Fetching
 #include "platform/sdk/http_remote_config.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/json_file.h"
@@ -50,10 +54,75 @@ PendingStep HttpRemoteConfig::post(std::function<void()> job) {
         } ready{*promise};
         job();
     });
+#ifdef __EMSCRIPTEN__
+    scheduleInPage();
+#else
     if (!thread_.joinable()) thread_ = std::thread([this] { loop(); });
     wake_.notify_one();
+#endif
     return step;
 }
+
+#ifdef __EMSCRIPTEN__
+// A page has one thread: the jobs run between its frames, in order, and a
+// fetch's job ends only once the browser's answer has come (pageJobDone).
+void HttpRemoteConfig::scheduleInPage() {
+    if (running_ || pageJobScheduled_ || jobs_.empty()) return;  // under the mutex
+    pageJobScheduled_ = true;
+    emscripten_async_call([](void* self) { static_cast<HttpRemoteConfig*>(self)->runInPage(); }, this, 0);
+}
+
+void HttpRemoteConfig::runInPage() {
+    std::function<void()> job;
+    {
+        std::lock_guard lock(mutex_);
+        pageJobScheduled_ = false;
+        if (stopping_ || jobs_.empty()) return;
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+        running_ = true;
+        pageJobAsync_ = false;
+    }
+    try {
+        job();
+    } catch (const std::exception& e) {
+        log_.error(std::string("remote config: a completion step failed: ") + e.what());
+    }
+    std::lock_guard lock(mutex_);
+    if (!pageJobAsync_) {
+        running_ = false;
+        scheduleInPage();
+    }
+}
+
+void HttpRemoteConfig::pageJobDone() {
+    std::lock_guard lock(mutex_);
+    running_ = false;
+    scheduleInPage();
+}
+
+void HttpRemoteConfig::fetchInPage(std::chrono::seconds cacheExpiration, std::function<void(const FetchTask&)> done) {
+    Fetched got;
+    std::string address;
+    checkCache(cacheExpiration, got, address);
+    if (got.ok || !got.why.empty()) {
+        done(finishFetch(address, std::move(got)));
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        pageJobAsync_ = true;
+    }
+    fetchInBrowser(address, timeoutSeconds_, [this, address, done = std::move(done)](const HttpReply& reply) {
+        try {
+            done(finishFetch(address, readReply(reply)));
+        } catch (const std::exception& e) {
+            log_.error(std::string("remote config: a completion step failed: ") + e.what());
+        }
+        pageJobDone();
+    });
+}
+#endif
 
 void HttpRemoteConfig::loop() {
     std::unique_lock lock(mutex_);
@@ -141,12 +210,22 @@ PendingStep HttpRemoteConfig::fetchAsync(std::chrono::seconds cacheExpiration, s
         ++fetchesAsked_;
         info_.lastFetchStatus = LastFetchStatus::Pending;
     }
+#ifdef __EMSCRIPTEN__
+    return post([this, cacheExpiration, done = std::move(done)] { fetchInPage(cacheExpiration, done); });
+#else
     return post([this, cacheExpiration, done = std::move(done)] { done(fetch(cacheExpiration)); });
+#endif
 }
 
 FetchTask HttpRemoteConfig::fetch(std::chrono::seconds cacheExpiration) {
     Fetched got;
     std::string address;
+    checkCache(cacheExpiration, got, address);
+    if (!got.ok && got.why.empty()) got = request(address);
+    return finishFetch(address, std::move(got));
+}
+
+void HttpRemoteConfig::checkCache(std::chrono::seconds cacheExpiration, Fetched& got, std::string& address) {
     {
         std::lock_guard lock(mutex_);
         address = url_;
@@ -158,8 +237,9 @@ FetchTask HttpRemoteConfig::fetch(std::chrono::seconds cacheExpiration) {
             got.why = "still throttled; not asked again";
         }
     }
-    if (!got.ok && got.why.empty()) got = request(address);
+}
 
+FetchTask HttpRemoteConfig::finishFetch(const std::string& address, Fetched got) {
     std::lock_guard lock(mutex_);
     --fetchesAsked_;
     const bool later = fetchesAsked_ > 0;  // a later fetch is still to come: the status waits for it
@@ -183,8 +263,11 @@ FetchTask HttpRemoteConfig::fetch(std::chrono::seconds cacheExpiration) {
 }
 
 HttpRemoteConfig::Fetched HttpRemoteConfig::request(const std::string& address) {
+    return readReply(http_.get(address, timeoutSeconds_));
+}
+
+HttpRemoteConfig::Fetched HttpRemoteConfig::readReply(const HttpReply& reply) {
     Fetched got;
-    const HttpReply reply = http_.get(address, timeoutSeconds_);
     if (reply.status == 0 || reply.cancelled) {
         got.cancelled = reply.cancelled;
         got.why = reply.error;

@@ -64,6 +64,20 @@ private:
     void loop();  // the service's thread: one job at a time until the destructor stops it
     FetchTask fetch(std::chrono::seconds cacheExpiration);  // the service's thread
     Fetched request(const std::string& url);                // one GET, read into values or a failure
+    // The phases of a fetch: the cache and the throttle (a Fetched that is ok
+    // or says why not: no GET needed), the reply read, the task's outcome.
+    void checkCache(std::chrono::seconds cacheExpiration, Fetched& got, std::string& address);
+    Fetched readReply(const HttpReply& reply);
+    FetchTask finishFetch(const std::string& address, Fetched got);
+#ifdef __EMSCRIPTEN__
+    // One thread in a page: the jobs between its frames, a GET through the browser's fetch.
+    void scheduleInPage();  // under the mutex: the next job after this frame, when none runs
+    void runInPage();
+    void pageJobDone();     // a job that waited for the browser has ended
+    void fetchInPage(std::chrono::seconds cacheExpiration, std::function<void(const FetchTask&)> done);
+    bool pageJobScheduled_ = false;  // runInPage is due
+    bool pageJobAsync_ = false;      // the running job ends when the browser answers
+#endif
 
     Log& log_;               // a warning per failed fetch; an error per completion step that throws
     double timeoutSeconds_;  // for every GET

@@ -7,7 +7,9 @@
 // loop hands over the time, the thread runs each job due by then (in order
 // of time, then of scheduling) and the frame loop waits until it is done.
 // So a stand-in network answers on its own thread, yet a headless run sees
-// every answer in the same frame each time it is played.
+// every answer in the same frame each time it is played. A single-thread
+// build (PARKING_SINGLE_THREAD, the browser's) starts no thread: settle()
+// runs the due jobs itself, in the same order.
 #pragma once
 
 #include <condition_variable>
@@ -40,6 +42,7 @@ private:
     };
     void loop();             // the thread: waits for a settle, runs what is due, then wakes settle()
     bool hasDueJob() const;  // under the mutex
+    void runDueJobs(std::unique_lock<std::mutex>& lock);  // under the mutex, released while each job runs
 
     mutable std::mutex mutex_;                // guards everything below but thread_
     std::condition_variable wake_, settled_;  // wake_: a settle or the stop; settled_: the due jobs have run
@@ -48,6 +51,7 @@ private:
     double clock_ = 0;                        // the game clock as last settled
     bool settling_ = false;                   // a settle is under way; settle() waits while it holds
     bool stopping_ = false;                   // the destructor has begun
+    bool inlineJob_ = false;                  // a single-thread build: settle() is running a job now
     std::thread thread_;                      // declared last: it starts once every member above is made
 };
 

@@ -20,7 +20,7 @@
 #include <thread>
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/sdl/gl_api.h"
 
 #include "platform/sdl/gl_program.h"
 
@@ -32,6 +32,12 @@ public:
     ~FramePresenter();  // stops the thread if still running
     FramePresenter(const FramePresenter&) = delete;  // owns a thread and a GL context: never copied
     FramePresenter& operator=(const FramePresenter&) = delete;  // nor assigned
+
+#ifdef PARKING_SINGLE_THREAD
+    static constexpr bool available() { return false; }  // the browser shows the canvas itself, with no threads
+#else
+    static constexpr bool available() { return true; }  // a build with threads can start one
+#endif
 
     // Makes the presenter's context, sharing the objects of `context`, which
     // must be current on the calling thread and stays so; starts the thread.

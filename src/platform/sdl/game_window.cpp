@@ -6,7 +6,7 @@
 #include "platform/sdl/saving_notice.h"
 #include "platform/sdl/window_app.h"
 
-#include <epoxy/gl.h>
+#include "platform/sdl/gl_api.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +15,9 @@
 #include <numeric>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <stb_image_write.h>
@@ -73,14 +76,17 @@ bool GameWindow::openContext(const WindowOptions& options) {
     }
     videoStarted_ = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlContextMinorVersion);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kGlContextProfile);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // With readable frames the scene has its own depth buffer off screen;
     // without, the scene may draw straight onto the window.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, options.readableFrames ? 0 : 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+#ifdef __EMSCRIPTEN__
+    flags |= SDL_WINDOW_ALLOW_HIGHDPI;  // the canvas at the device's pixel ratio, sharp on phones
+#endif
     window_ = SDL_CreateWindow(engine_.device().productName().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                std::max(64, options.width), std::max(64, options.height), flags);
     if (!window_) {
@@ -88,7 +94,7 @@ bool GameWindow::openContext(const WindowOptions& options) {
         return false;
     }
     context_ = SDL_GL_CreateContext(window_);
-    if (!context_ || epoxy_gl_version() < 33) {
+    if (!context_ || !glContextIsRecentEnough()) {
         log.error(std::string("no OpenGL 3.3 core context: ") + (context_ ? "the driver is older" : SDL_GetError()));
         return false;
     }
@@ -109,7 +115,7 @@ bool GameWindow::startRenderer(bool vsync) {
     }
     // A software rasteriser draws a frame while the next is issued only when
     // another thread swaps: without a presenter the window still works, only slower.
-    if (renderer_.softwareRasteriser()) {
+    if (renderer_.softwareRasteriser() && FramePresenter::available()) {
         if (presenter_.start(window_, context_, vsync, error)) renderer_.setPresenter(&presenter_);
         else engine_.log().warning("frames are shown without a presenter thread: " + error);
     }
@@ -122,7 +128,7 @@ void GameWindow::startImGui() {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // no imgui.ini next to the game
     io.LogFilename = nullptr;
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ImGui_ImplOpenGL3_Init(kOverlayGlslVersion);
     imguiReady_ = true;
     painter_ = std::make_unique<UiPainter>(engine_.resources(), engine_.log());
     painter_->fonts().rebuildIfNeeded();
@@ -142,14 +148,21 @@ void GameWindow::serveEngine(const WindowOptions& options) {
     carryIdentity(engine_.device(), *device);
     engine_.setDevice(std::move(device));
     engine_.setFrameBackend(this);
-    const std::string rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string rendererName = glRendererName();
     log.info("window " + std::to_string(width_) + "x" + std::to_string(height_) + ", " + rendererName);
     engine_.outside().desktopAndroid().setGraphicsRenderer(rendererName);  // the API level the desktop reports follows it
     // The desktop's share function: the text goes to the clipboard (not in tests, which leave the desktop alone).
     if (options.openUrls) {
+#ifdef __EMSCRIPTEN__
+        // In a page: the browser's share sheet (Web Share) where it has one, else the clipboard (parking-page.js).
+        engine_.outside().desktopShare().setClipboard([](const std::string& text) {
+            EM_ASM({ if (Module.parkingShare) Module.parkingShare(UTF8ToString($0)); }, text.c_str());
+        });
+#else
         engine_.outside().desktopShare().setClipboard([log = &log](const std::string& text) {
             if (SDL_SetClipboardText(text.c_str()) != 0) log->warning(std::string("the clipboard could not be set: ") + SDL_GetError());
         });
+#endif
     }
     // Nobody chose a quality yet (no --quality, no saved choice): suit the machine.
     Rendering& look = engine_.rendering();
@@ -218,6 +231,10 @@ void GameWindow::toggleFullscreen() {
 bool GameWindow::pumpEvents() {
     if (!window_) return false;
     bool open = true;
+    // The mouse comes in window units; the game counts drawing pixels.
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    if (windowWidth > 0 && width_ > 0) input_->setPointerScale(static_cast<float>(width_) / static_cast<float>(windowWidth));
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) open = false;

@@ -1,13 +1,39 @@
 #include "platform/sdl/gl_program.h"
 
+#include <string>
 #include <vector>
 
 namespace eng::sdl {
 
 namespace {
 
-GLuint compile(GLenum kind, std::string_view source, std::string& error) {
+#ifdef __EMSCRIPTEN__
+// The shaders are written once, in GLSL 3.30: WebGL 2 reads them as GLSL ES
+// 3.00, which wants its version line and default precisions. Directives
+// that must follow the version line (#extension) stay where they were.
+std::string inBrowserDialect(std::string_view source) {
+    constexpr std::string_view kDesktopVersion = "#version 330 core";
+    std::string text(source);
+    if (!text.starts_with(kDesktopVersion)) return text;
+    std::size_t afterDirectives = text.find('\n');
+    while (afterDirectives != std::string::npos && text.compare(afterDirectives + 1, 1, "#") == 0)
+        afterDirectives = text.find('\n', afterDirectives + 1);
+    const std::string precisions =
+        "precision highp float;\nprecision highp int;\nprecision highp sampler2D;\nprecision highp sampler2DShadow;\n";
+    if (afterDirectives == std::string::npos) text += '\n' + precisions;
+    else text.insert(afterDirectives + 1, precisions);
+    return "#version 300 es" + text.substr(kDesktopVersion.size());
+}
+#endif
+
+GLuint compile(GLenum kind, std::string_view desktopSource, std::string& error) {
     const GLuint shader = glCreateShader(kind);
+#ifdef __EMSCRIPTEN__
+    const std::string browserSource = inBrowserDialect(desktopSource);
+    const std::string_view source = browserSource;
+#else
+    const std::string_view source = desktopSource;
+#endif
     const char* text = source.data();
     const auto length = static_cast<GLint>(source.size());
     glShaderSource(shader, 1, &text, &length);

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include <epoxy/gl.h>
+#include "platform/sdl/gl_api.h"
 
 #include "platform/core/math.h"
 

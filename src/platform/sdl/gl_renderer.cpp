@@ -62,7 +62,11 @@ void GlRenderer::setQuality(const RenderQuality& quality) {
 }
 
 bool GlRenderer::init(std::string& error) {
+#ifdef __EMSCRIPTEN__
+    gather_ = false;  // WebGL 2 (ES 3.0) has no textureGather
+#else
     gather_ = epoxy_gl_version() >= 40 || epoxy_has_gl_extension("GL_ARB_texture_gather");
+#endif
     auto plain = std::make_unique<GlProgram>();
     if (!plain->load(litSource(kLitVertex, 0, gather_), litSource(kLitFragment, 0, gather_), error)) return false;
     litPrograms_[0] = std::move(plain);
@@ -70,8 +74,7 @@ bool GlRenderer::init(std::string& error) {
     if (!skyProgram_.load(glslSource(kSkyVertex), glslSource(kSkyFragment), error)) return false;
     if (!edgeFilterProgram_.load(glslSource(kScreenVertex), glslSource(kEdgeFilterFragment), error)) return false;
     if (!copyProgram_.load(glslSource(kScreenVertex), glslSource(kCopyFragment), error)) return false;
-    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    softwareRasteriser_ = name && isSoftwareRasteriser(name);
+    softwareRasteriser_ = isSoftwareRasteriser(glRendererName());
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     glGenBuffers(1, &instanceBuffer_);
     uploadMeshes();
@@ -184,7 +187,12 @@ void GlRenderer::ensureShadowMap(int size) {
         glGenFramebuffers(1, &map.fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map.texture, 0);
+#ifdef __EMSCRIPTEN__
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+#else
         glDrawBuffer(GL_NONE);
+#endif
         glReadBuffer(GL_NONE);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -375,7 +383,9 @@ void GlRenderer::drawSky(const Mat4& viewProjection, const SceneLight& light) {
     // keeps the far plane from clipping it away.
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
-    glEnable(GL_DEPTH_CLAMP);
+#ifndef __EMSCRIPTEN__
+    glEnable(GL_DEPTH_CLAMP);  // WebGL 2 has none: the sky's depth of exactly 1 is kept anyway
+#endif
     glDisable(GL_CULL_FACE);
     skyProgram_.use();
     skyProgram_.set("uInverseViewProjection", glm::inverse(viewProjection));
@@ -388,7 +398,9 @@ void GlRenderer::drawSky(const Mat4& viewProjection, const SceneLight& light) {
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+#ifndef __EMSCRIPTEN__
     glDisable(GL_DEPTH_CLAMP);
+#endif
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
 }

@@ -37,7 +37,7 @@
 #include <string>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "platform/sdl/gl_api.h"
 
 #include "platform/sdl/camera_view.h"
 #include "platform/sdl/draw_plan.h"

@@ -2,7 +2,7 @@
 // remade by its size, sample count and kind.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/sdl/gl_api.h"
 
 namespace eng::sdl {
 

@@ -74,13 +74,13 @@ void SdlInput::handle(const SDL_Event& e, Input& input, int width, int height) {
     const auto h = static_cast<float>(height);
     switch (e.type) {
     case SDL_MOUSEMOTION:
-        input.pointerMove({static_cast<float>(e.motion.x), h - static_cast<float>(e.motion.y)});
+        input.pointerMove({static_cast<float>(e.motion.x) * pointerScale_, h - static_cast<float>(e.motion.y) * pointerScale_});
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         const int b = pointerButton(e.button.button);
         if (b < 0) break;
-        const Vec2 p{static_cast<float>(e.button.x), h - static_cast<float>(e.button.y)};
+        const Vec2 p{static_cast<float>(e.button.x) * pointerScale_, h - static_cast<float>(e.button.y) * pointerScale_};
         if (e.type == SDL_MOUSEBUTTONDOWN) input.pointerDown(b, p);
         else input.pointerUp(b, p);
         break;

@@ -39,6 +39,9 @@ public:
     // After the frame's events: the gamepad's sticks and triggers.
     void finishEvents(Input& input);
     void rumble();                                // a short buzz on every gamepad
+    // Drawing pixels per window unit of the mouse's coordinates: above 1 in a
+    // page on a high-density screen, where the window is measured in CSS pixels.
+    void setPointerScale(float scale) { pointerScale_ = scale; }
     static std::string keyName(SDL_Keycode key);  // "up", "w", "space", ...
     static std::string padButtonName(Uint8 button);  // "pad a", "pad left shoulder", ...; "" for none
 
@@ -51,6 +54,7 @@ private:
 
     Log& log_;  // says which gamepad connected
     std::vector<SDL_GameController*> pads_;  // open, in the order they came
+    float pointerScale_ = 1;  // see setPointerScale
     std::map<SDL_FingerID, int> fingers_;  // SDL's finger ids to small numbers, lowest free first
 };
 

@@ -6,14 +6,17 @@
 
 namespace eng::sdl {
 
-SoundBank::SoundBank()
-    : worker_([this] {
-          for (std::size_t i = 0; i < kClips && !stopping_.load(); ++i) make(i);
-      }) {}
+SoundBank::SoundBank() {
+#ifndef PARKING_SINGLE_THREAD  // one thread: each clip is made at its first play
+    worker_ = std::thread([this] {
+        for (std::size_t i = 0; i < kClips && !stopping_.load(); ++i) make(i);
+    });
+#endif
+}
 
 SoundBank::~SoundBank() {
     stopping_ = true;
-    worker_.join();
+    if (worker_.joinable()) worker_.join();
 }
 
 std::shared_ptr<const std::vector<float>> SoundBank::make(std::size_t index) {

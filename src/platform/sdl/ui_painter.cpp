@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "platform/sdl/gl_api.h"
 
 #include "platform/render/font.h"
 #include "platform/device/log.h"

@@ -36,6 +36,10 @@ bool startVideo(std::uint32_t subsystems) {
 }
 
 bool displayAvailable(bool keepConnected) {
+#ifdef __EMSCRIPTEN__
+    (void)keepConnected;
+    return true;  // the page's canvas
+#endif
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;

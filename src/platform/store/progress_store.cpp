@@ -20,6 +20,7 @@
 // cost several times as much.
 
 #include "platform/store/progress_store.h"
+#include "platform/store/browser_storage.h"
 
 #include "platform/device/log.h"
 
@@ -520,7 +521,9 @@ void ProgressStore::Impl::open(const std::filesystem::path& folder) {
         setNotice("Progress is not being saved: its folder cannot be written");
         return;
     }
+#ifndef PARKING_SINGLE_THREAD  // one thread: no WAL to fold back (see enterWal)
     startCheckpoints();
+#endif
 }
 
 bool ProgressStore::Impl::prepareFolder(const std::filesystem::path& folder) {
@@ -677,6 +680,14 @@ ProgressStore::Impl::OpenResult ProgressStore::Impl::checkLayout(std::string& wh
 }
 
 ProgressStore::Impl::OpenResult ProgressStore::Impl::enterWal(std::string& why) {
+#ifdef __EMSCRIPTEN__
+    // The browser's file system shares no memory between connections, which
+    // a WAL needs: a rollback journal there, and nothing to fold back.
+    if (const int rc = sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        rc != SQLITE_OK)
+        return failure(why, rc);
+    return OpenResult::Ready;
+#endif
     std::string mode;
     if (const int rc = Statement(db, "PRAGMA journal_mode=WAL").readText(mode); rc != SQLITE_OK) return failure(why, rc);
     if (mode != "wal") log.warning("progress store: the file system does not allow WAL mode; saves will be slower");
@@ -962,6 +973,9 @@ bool ProgressStore::Impl::save() {
         // However fast the saves come, the WAL stays bounded: past the limit
         // this thread folds it back itself (a few ms, rarely).
         if (walPages >= (worker.joinable() ? kWalLimitPages : kCheckpointAfterPages)) foldBackWal();
+#ifdef __EMSCRIPTEN__
+        persistBrowserStorage();  // only then is the save in the browser's storage
+#endif
         return true;
     }
     {
