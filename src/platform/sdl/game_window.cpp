@@ -8,6 +8,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -264,6 +265,7 @@ void GameWindow::render(Engine& engine) {
 void GameWindow::beginOverlay(Engine& engine) {
     // New text sizes from the last frame are baked now, between ImGui frames.
     if (painter_->fonts().rebuildIfNeeded()) {
+        ++fontsBaked_;
         ImGui_ImplOpenGL3_DestroyFontsTexture();
         ImGui_ImplOpenGL3_CreateFontsTexture();
     }
@@ -301,9 +303,33 @@ void GameWindow::endOverlay(Engine& engine) {
     drawStatistics();
     drawSavingNotice(engine, *painter_, *ImGui::GetForegroundDrawList(), width_, height_);
     ImGui::Render();
-    renderer_.bindOverlayTarget();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    ImDrawData* drawn = ImGui::GetDrawData();
+    if (renderer_.bindOverlayTarget(overlayDigest(*drawn, fontsBaked_))) ImGui_ImplOpenGL3_RenderDrawData(drawn);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+std::uint64_t overlayDigest(const ImDrawData& data, std::uint64_t salt) {
+    // FNV-1a over every vertex, index and command: a few tens of kilobytes,
+    // a small fraction of what drawing them costs a software rasteriser.
+    std::uint64_t h = 1469598103934665603ull ^ salt;
+    const auto mix = [&h](const void* bytes, std::size_t size) {
+        const auto* p = static_cast<const unsigned char*>(bytes);
+        for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    };
+    mix(&data.DisplaySize, sizeof data.DisplaySize);
+    for (int n = 0; n < data.CmdListsCount; ++n) {
+        const ImDrawList& list = *data.CmdLists[n];
+        mix(list.VtxBuffer.Data, static_cast<std::size_t>(list.VtxBuffer.Size) * sizeof(ImDrawVert));
+        mix(list.IdxBuffer.Data, static_cast<std::size_t>(list.IdxBuffer.Size) * sizeof(ImDrawIdx));
+        for (const ImDrawCmd& cmd : list.CmdBuffer) {
+            mix(&cmd.ClipRect, sizeof cmd.ClipRect);
+            mix(&cmd.TextureId, sizeof cmd.TextureId);
+            mix(&cmd.VtxOffset, sizeof cmd.VtxOffset);
+            mix(&cmd.IdxOffset, sizeof cmd.IdxOffset);
+            mix(&cmd.ElemCount, sizeof cmd.ElemCount);
+        }
+    }
+    return h == 0 ? 1 : h;
 }
 
 // [SECTION] Screenshots

@@ -10,6 +10,7 @@
 // while the next frame is issued (see FramePresenter).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ namespace eng::sdl {
 
 class SdlInput;
 class UiPainter;
+}  // namespace eng::sdl
+struct ImDrawData;
+namespace eng::sdl {
 
 // The quality a window starts at when nobody chose one (no --quality, no
 // saved choice): Medium (2) on a software rasteriser such as llvmpipe, Ultra
@@ -94,6 +98,11 @@ private:
     float lastDelta_ = 1.0f / 60.0f;  // the last frame's time, for ImGui
     bool showStatistics_ = false;  // F3 switches the statistics panel
     std::vector<float> recentFrames_;         // seconds, for the statistics line
+    std::uint64_t fontsBaked_ = 0;  // font bakes so far: a new bake draws the overlay again
 };
+
+// A digest of everything an overlay's draw data would draw; `salt` changes
+// it for the same data (the font texture was baked again).
+std::uint64_t overlayDigest(const ImDrawData& data, std::uint64_t salt);
 
 }  // namespace eng::sdl
