@@ -10,6 +10,7 @@
 // both menus show at the bottom left, is hidden while the panel is open.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "menus/navigation_switch.h"
@@ -31,6 +32,7 @@ public:
     std::vector<eng::Text*> volumeTexts;       // the percent beside each
     std::vector<eng::Image*> qualityButtons;   // Very Low .. Ultra, in order
     eng::Text* qualityText = nullptr;          // what the lit level means
+    eng::Image* autoButton = nullptr;          // "Auto": the game chooses the level from its frame times
     eng::SceneObject* keysScreen = nullptr;    // the key bindings screen (RebindMenu)
     eng::Color normalColor{0.169f, 0.227f, 0.302f, 1}; // a quality button not chosen
     eng::Color chosenColor{0.122f, 0.435f, 0.82f, 1}; // the quality in use
@@ -39,7 +41,7 @@ public:
 
     void VolumeDown(int which);  // 0 master, 1 effects, 2 engine
     void VolumeUp(int which);
-    void SetQuality(int level);  // 0..5
+    void SetQuality(int level);  // 0..5; -1: Auto, no level stored
     void OpenKeys();             // the key bindings screen, over the panel
     void Back();                 // closes the panel
 
@@ -53,5 +55,6 @@ private:
     static int& volumeOf(GameSettings& settings, int which);
 
     int dragging_ = -1;                         // the slider the pointer holds
+    std::uint64_t shownAuto_ = 0;               // the quality version the panel last showed under "Auto"; 0: not showing it
     NavigationSwitch navigation_;
 };

@@ -8,12 +8,14 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <numeric>
 #include <thread>
+#include <utility>
 
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
@@ -153,6 +155,8 @@ void GameWindow::serveEngine(const WindowOptions& options) {
     Rendering& look = engine_.rendering();
     if (look.qualityVersion() == 0) {
         look.setQualityLevel(startQualityFor(rendererName));
+        // A software rasteriser's speed depends on the cores it gets: follow the frame times.
+        if (isSoftwareRasteriser(rendererName)) look.setAutoQuality(true);
         log.info(std::string("quality ") + Rendering::qualityName(look.qualityLevel()) + " for " + rendererName);
     }
 }
@@ -239,6 +243,23 @@ void GameWindow::frame(float deltaTime) {
     engine_.runFrame(deltaTime);
     renderer_.present();
     if (!presenter_.running()) SDL_GL_SwapWindow(window_);
+    followFrameTimes();
+}
+
+void GameWindow::followFrameTimes() {
+    Rendering& look = engine_.rendering();
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const Uint64 before = std::exchange(lastFrameAt_, now);
+    if (!look.autoQuality()) {
+        autoQuality_.reset();
+        return;
+    }
+    if (!autoQuality_) autoQuality_.emplace(look.qualityLevel());
+    else if (before != 0)
+        autoQuality_->addFrame(static_cast<float>(static_cast<double>(now - before) /
+                                                  static_cast<double>(SDL_GetPerformanceFrequency())));
+    // Every frame: a scene's own choice of level (Device_Spec) does not last while auto is on.
+    look.setAutoChoice(autoQuality_->level(), autoQuality_->resolutionFactor());
 }
 
 void GameWindow::waitUntilShown() {
@@ -252,7 +273,9 @@ void GameWindow::render(Engine& engine) {
     const Rendering& look = engine.rendering();
     if (look.qualityVersion() != qualityVersion_) {
         qualityVersion_ = look.qualityVersion();
-        renderer_.setQuality(RenderQuality::of(look.quality()));
+        RenderQuality quality = RenderQuality::of(look.quality());
+        quality.resolutionScale *= look.resolutionFactor();
+        renderer_.setQuality(quality);
     }
     renderer_.beginFrame(width_, height_);
     const auto* device = dynamic_cast<const SdlDevice*>(&engine.device());
@@ -287,8 +310,10 @@ void GameWindow::drawStatistics() {
                        static_cast<float>(recentFrames_.size());
     const RenderStats& s = renderer_.stats();
     char line[160];
-    std::snprintf(line, sizeof line, "%.0f fps  %.1f ms  quality %d  %d draws  %d items  %d culled", mean > 0 ? 1 / mean : 0.0f,
-                  mean * 1000, engine_.rendering().qualityLevel(), s.drawCalls, s.instances, s.culled);
+    const Rendering& look = engine_.rendering();
+    std::snprintf(line, sizeof line, "%.0f fps  %.1f ms  quality %d%s %d%%  %d draws  %d items  %d culled",
+                  mean > 0 ? 1 / mean : 0.0f, mean * 1000, look.qualityLevel(), look.autoQuality() ? " auto" : "",
+                  static_cast<int>(std::lround(renderer_.quality().resolutionScale * 100)), s.drawCalls, s.instances, s.culled);
     TextStyle style;
     style.fontSize = 16;
     style.color = {1, 1, 0.6f, 1};

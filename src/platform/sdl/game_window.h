@@ -12,12 +12,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <SDL.h>
 
 #include "platform/core/engine.h"
+#include "platform/render/auto_quality.h"
 #include "platform/sdl/ad_overlay.h"
 #include "platform/sdl/frame_presenter.h"
 #include "platform/sdl/gl_renderer.h"
@@ -81,6 +83,7 @@ private:
     void serveEngine(const WindowOptions& options);  // the window's input, overlay, audio and device into the engine
     void toggleFullscreen();  // F11: desktop full screen and back
     void drawStatistics();  // F3: frame times and render statistics in a corner
+    void followFrameTimes();  // with auto quality on, this frame's time to the controller and its choice to the engine
 
     Engine& engine_;  // the engine it runs
     SDL_Window* window_ = nullptr;  // null until open()
@@ -98,6 +101,8 @@ private:
     float lastDelta_ = 1.0f / 60.0f;  // the last frame's time, for ImGui
     bool showStatistics_ = false;  // F3 switches the statistics panel
     std::vector<float> recentFrames_;         // seconds, for the statistics line
+    std::optional<AutoQuality> autoQuality_;  // while the engine's auto quality is on
+    Uint64 lastFrameAt_ = 0;  // performance counter at the end of the last frame; 0: none yet
     std::uint64_t fontsBaked_ = 0;  // font bakes so far: a new bake draws the overlay again
 };
 
