@@ -15,26 +15,29 @@ AutoQuality::AutoQuality(int level)
 
 bool AutoQuality::addFrame(float seconds) {
     if (seconds > kStallSeconds) {
-        frames_ = 0;
+        frames_ = late_ = 0;
         sum_ = 0;
         return false;
     }
     sum_ += seconds;
+    if (seconds > kLateSeconds) ++late_;
     if (++frames_ < kWindowFrames) return false;
     const float mean = static_cast<float>(sum_ / frames_);
-    frames_ = 0;
+    const int late = late_;
+    frames_ = late_ = 0;
     sum_ = 0;
     const int before = rung_;
     if (settling_) settling_ = false;
-    else judge(mean);
+    else judge(mean, late);
     return rung_ != before;
 }
 
-void AutoQuality::judge(float meanSeconds) {
+void AutoQuality::judge(float meanSeconds, int lateFrames) {
     if (sinceUp_ >= 0 && ++sinceUp_ > kFailWindows) sinceUp_ = -1;  // the last step up held
-    slow_ = meanSeconds > kSlowSeconds ? slow_ + 1 : 0;
+    const bool slow = meanSeconds > kSlowSeconds && lateFrames >= kLateFrames;
+    slow_ = slow ? slow_ + 1 : 0;
     roomy_ = meanSeconds < kRoomySeconds ? roomy_ + 1 : 0;
-    holding_ = meanSeconds <= kSlowSeconds ? holding_ + 1 : 0;
+    holding_ = !slow ? holding_ + 1 : 0;
     if (slow_ >= kSlowWindows) {
         if (sinceUp_ >= 0) backOff_ = std::min(backOff_ * 2, kMaxBackOff);  // that step up did not hold
         sinceUp_ = -1;

@@ -3,9 +3,12 @@
 //
 // The choices form one ladder, cheapest first: each quality level at 70 %,
 // 85 % and 100 % of its own resolution scale. Frames are judged in windows
-// of kWindowFrames by their mean time. Two slow windows in a row (under
-// about 55 fps) step one rung down; at a level's lowest factor the next rung
-// is the level below. Six roomy windows in a row (over 80 fps) step one rung
+// of kWindowFrames. A window is slow when its mean is over 1/59 s and a
+// fifth of its frames are late (over 1/50 s): a frame rate capped at the
+// display's 60 is not slow, one that falls short of it with uneven frames
+// is. Two slow windows in a row step one rung down; at a level's lowest
+// factor the next rung is the level below. Six roomy windows in a row
+// (a mean under 1/75 s) step one rung
 // up, as far as the top of the ladder: a machine with the room gets the
 // better picture. With the
 // display's refresh capping the frame rate no window is ever roomy, so after
@@ -31,8 +34,10 @@ public:
     static constexpr int kFailWindows = 4;     // a step down this soon after a step up counts the step up as failed
     static constexpr int kMaxBackOff = 16;     // the longest wait is this many times the first
     static constexpr float kTargetSeconds = 1.0f / 60.0f;
-    static constexpr float kSlowSeconds = 1.0f / 55.0f;   // a window's mean above this is slow
-    static constexpr float kRoomySeconds = 1.0f / 80.0f;  // below this, roomy
+    static constexpr float kSlowSeconds = 1.0f / 59.0f;   // a slow window's mean is above this
+    static constexpr float kLateSeconds = 1.0f / 50.0f;   // a late frame takes longer
+    static constexpr int kLateFrames = kWindowFrames / 5;  // a slow window has this many late frames or more
+    static constexpr float kRoomySeconds = 1.0f / 75.0f;  // a roomy window's mean is below this
     static constexpr float kStallSeconds = 0.25f;
     static constexpr int kFactorSteps = 3;  // rungs a level has
     static constexpr float kFactors[kFactorSteps] = {0.7f, 0.85f, 1.0f};  // of the level's resolution scale
@@ -48,12 +53,13 @@ public:
     int rung() const { return rung_; }  // 0 (Very Low at 70 %) up to the top (Ultra at full resolution)
 
 private:
-    void judge(float meanSeconds);  // a window's verdict
+    void judge(float meanSeconds, int lateFrames);  // a window's verdict
     void step(int by);             // one rung down (-1) or up (+1), within the ladder
 
     int rung_ = 0;
     int frames_ = 0;        // in the window so far
     double sum_ = 0;        // of their times
+    int late_ = 0;          // of them late
     bool settling_ = true;  // the window after a step is not judged
     int slow_ = 0, roomy_ = 0, holding_ = 0;  // windows in a row of each kind
     int sinceUp_ = -1;      // windows since the last step up; -1: none to judge

@@ -270,7 +270,9 @@ void GameWindow::waitUntilShown() {
 // [SECTION] Frame backend
 
 void GameWindow::render(Engine& engine) {
-    const Rendering& look = engine.rendering();
+    Rendering& look = engine.rendering();
+    // A scene loaded in this frame may have set its own level (Device_Spec): auto quality's stands.
+    if (autoQuality_ && look.autoQuality()) look.setAutoChoice(autoQuality_->level(), autoQuality_->resolutionFactor());
     if (look.qualityVersion() != qualityVersion_) {
         qualityVersion_ = look.qualityVersion();
         RenderQuality quality = RenderQuality::of(look.quality());

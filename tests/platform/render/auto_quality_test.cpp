@@ -56,6 +56,10 @@ TEST(AutoQuality, FrameTimesLeadToTheseChoices) {
         {"the bottom", 0, 40 * kWindow, fixed(60), 0, 2},
         // Stalls (a scene load) do not count: 10 ms frames with a half-second stall every 20.
         {"stalls ignored", kMedium, 40 * kWindow, [](int, int i) { return i % 20 == 19 ? 0.5f : 0.010f; }, kMediumFull, 0},
+        // Short of 60 with uneven frames (12 and 24 ms in turn, half of them late): down.
+        {"uneven at 18 ms", kMedium, 9 * kWindow, [](int, int i) { return i % 2 ? 0.024f : 0.012f; }, kMediumFull - 3, 3},
+        // Short of 60 but even (17.5 ms, none late): not worth a step.
+        {"even at 17.5 ms", kMedium, 30 * kWindow, fixed(17.5f), kMediumFull, 0},
         // A display's refresh caps it at 60: no window is roomy, so it tries one rung up
         // after 40 windows that hold, and keeps it while the rung still holds.
         {"capped by the display", kMedium, 45 * kWindow, fixed(16.7f), kMediumFull + 1, 1},
