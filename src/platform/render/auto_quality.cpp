@@ -38,7 +38,7 @@ void AutoQuality::judge(float meanSeconds, int lateFrames) {
     slow_ = slow ? slow_ + 1 : 0;
     roomy_ = meanSeconds < kRoomySeconds ? roomy_ + 1 : 0;
     holding_ = !slow ? holding_ + 1 : 0;
-    if (slow_ >= kSlowWindows) {
+    if (slow_ >= (meanSeconds > kFarTooSlowSeconds ? 1 : kSlowWindows)) {
         if (sinceUp_ >= 0) backOff_ = std::min(backOff_ * 2, kMaxBackOff);  // that step up did not hold
         sinceUp_ = -1;
         step(-1);

@@ -4,9 +4,10 @@
 // The choices form one ladder, cheapest first: each quality level at 70 %,
 // 85 % and 100 % of its own resolution scale. Frames are judged in windows
 // of kWindowFrames. A window is slow when its mean is over 1/59 s and a
-// fifth of its frames are late (over 1/50 s): a frame rate capped at the
+// tenth of its frames are late (over 1/50 s): a frame rate capped at the
 // display's 60 is not slow, one that falls short of it with uneven frames
-// is. Two slow windows in a row step one rung down; at a level's lowest
+// is. Two slow windows in a row step one rung down (one, when its mean is
+// over 1/40 s: a machine far too slow gets there sooner); at a level's lowest
 // factor the next rung is the level below. Six roomy windows in a row
 // (a mean under 1/75 s) step one rung
 // up, as far as the top of the ladder: a machine with the room gets the
@@ -36,7 +37,8 @@ public:
     static constexpr float kTargetSeconds = 1.0f / 60.0f;
     static constexpr float kSlowSeconds = 1.0f / 59.0f;   // a slow window's mean is above this
     static constexpr float kLateSeconds = 1.0f / 50.0f;   // a late frame takes longer
-    static constexpr int kLateFrames = kWindowFrames / 5;  // a slow window has this many late frames or more
+    static constexpr float kFarTooSlowSeconds = 1.0f / 40.0f;  // one window this slow is enough for a step down
+    static constexpr int kLateFrames = kWindowFrames / 10;  // a slow window has this many late frames or more
     static constexpr float kRoomySeconds = 1.0f / 75.0f;  // a roomy window's mean is below this
     static constexpr float kStallSeconds = 0.25f;
     static constexpr int kFactorSteps = 3;  // rungs a level has

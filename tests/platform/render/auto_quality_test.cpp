@@ -48,8 +48,11 @@ TEST(AutoQuality, FrameTimesLeadToTheseChoices) {
     const std::vector<Case> cases{
         // Between the thresholds: nothing to do for 30 windows.
         {"holding at 14 ms", kMedium, 30 * kWindow, fixed(14), kMediumFull, 0},
-        // One settling window, then a step for every two slow windows and the settling one after it.
-        {"slow at 40 ms", kMedium, 20 * kWindow, fixed(40), kMediumFull - 6, 6},
+        // Far too slow: one settling window, then a step for every slow window and the settling one after it,
+        // down to the bottom of the ladder.
+        {"slow at 40 ms", kMedium, 20 * kWindow, fixed(40), 0, kMediumFull},
+        // Slow, not far too slow: a step for every two slow windows and the settling one.
+        {"slow at 22 ms", kMedium, 20 * kWindow, fixed(22), kMediumFull - 6, 6},
         // A settling window and six roomy ones per step up.
         {"roomy at 8 ms", kMedium, 30 * kWindow, fixed(8), kMediumFull + 4, 4},
         // At the bottom of the ladder it stays, however slow.
@@ -63,10 +66,10 @@ TEST(AutoQuality, FrameTimesLeadToTheseChoices) {
         // A display's refresh caps it at 60: no window is roomy, so it tries one rung up
         // after 40 windows that hold, and keeps it while the rung still holds.
         {"capped by the display", kMedium, 45 * kWindow, fixed(16.7f), kMediumFull + 1, 1},
-        // Slow, then the machine frees up: three rungs down, then seven up
+        // Far too slow, then the machine frees up: five rungs down, then seven up
         // (past where it started: there is room).
         {"load comes and goes", kMedium, 60 * kWindow,
-         [](int, int i) { return i < 10 * kWindow ? 0.040f : 0.008f; }, kMediumFull + 4, 10},
+         [](int, int i) { return i < 10 * kWindow ? 0.040f : 0.008f; }, kMediumFull + 2, 12},
     };
     for (const Case& c : cases) {
         const Outcome r = run(c.startLevel, c.frames, c.machine);
