@@ -28,6 +28,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -35,6 +36,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -57,6 +60,7 @@ namespace {
 constexpr int kWarmUpFrames = 30;  // the first frames bake fonts and warm the driver
 constexpr int kFrames = 900;       // 15 s of game at 60 frames a second
 constexpr int kGameplayFrames = 300;  // a row's frames; RENDER_BENCH_FRAMES sets another count
+constexpr int kAutoWarmUpFrames = 600;  // auto quality's time to settle; RENDER_BENCH_AUTO_WARMUP sets another
 
 const std::filesystem::path kFixtures = std::filesystem::path(PARKING_ASSET_DIR) / ".." / "tests" / "fixtures" / "sdl";
 
@@ -127,15 +131,21 @@ void loadScene(eng::Engine& engine, SceneKind kind, int gameLevel) {
     engine.loadSceneNow(engine.sceneIndex("GamePlayParkingGame"));
 }
 
+int envCount(const char* name, int fallback);
+
+// `level` -1: auto quality, as a window on a software rasteriser starts
+// when nobody chose a level; it gets kAutoWarmUpFrames to settle first.
 void frames(benchmark::State& state, SceneKind kind, int gameLevel, int level) {
     eng::EngineConfig config;
     if (kind == SceneKind::Fixture) config.assetDir = kFixtures / "assets";
     eng::Engine engine(config);
     engine.log().setConsole(false);
-    engine.rendering().setQualityLevel(level);
-    // The scenes' Device_Spec sets the quality from the API level the device
-    // reports: the desktop stand-in reports the one that keeps this choice.
-    engine.outside().desktopAndroid().setChosenQuality(level);
+    if (level >= 0) {
+        engine.rendering().setQualityLevel(level);
+        // The scenes' Device_Spec sets the quality from the API level the device
+        // reports: the desktop stand-in reports the one that keeps this choice.
+        engine.outside().desktopAndroid().setChosenQuality(level);
+    }
 
     eng::sdl::GameWindow window(engine);
     eng::sdl::WindowOptions options;
@@ -149,7 +159,8 @@ void frames(benchmark::State& state, SceneKind kind, int gameLevel, int level) {
     }
     loadScene(engine, kind, gameLevel);
     constexpr float dt = 1.0f / 60.0f;
-    for (int i = 0; i < kWarmUpFrames; ++i) {
+    const int warmUp = level >= 0 ? kWarmUpFrames : envCount("RENDER_BENCH_AUTO_WARMUP", kAutoWarmUpFrames);
+    for (int i = 0; i < warmUp; ++i) {
         window.pumpEvents();
         window.frame(dt);
     }
@@ -185,26 +196,124 @@ void frames(benchmark::State& state, SceneKind kind, int gameLevel, int level) {
     state.counters["draws"] = window.stats().drawCalls;
     state.counters["triangles"] = static_cast<double>(window.stats().triangles);
     state.counters["shadow_triangles"] = static_cast<double>(window.stats().shadowTriangles);
-    state.SetLabel(std::string(eng::Rendering::qualityName(level)) + ", " + std::to_string(window.width()) + "x" +
-                   std::to_string(window.height()));
+    const eng::Rendering& look = engine.rendering();
+    std::string quality = eng::Rendering::qualityName(look.qualityLevel());
+    if (level < 0) {
+        // Where auto quality ended: the level and the share of its resolution.
+        quality = "auto: " + quality + " at " + std::to_string(std::lround(look.resolutionFactor() * 100)) + "%";
+        state.counters["auto_level"] = look.qualityLevel();
+        state.counters["auto_factor"] = look.resolutionFactor();
+    }
+    state.SetLabel(quality + ", " + std::to_string(window.width()) + "x" + std::to_string(window.height()));
     window.close();
+}
+
+// A count from the environment, or `fallback` when unset or too small.
+int envCount(const char* name, int fallback) {
+    const char* chosen = std::getenv(name);
+    return chosen && std::atoi(chosen) > 10 ? std::atoi(chosen) : fallback;
 }
 
 void fixtureFrames(benchmark::State& state) { frames(state, SceneKind::Fixture, 0, static_cast<int>(state.range(0))); }
 
 BENCHMARK(fixtureFrames)->Name("Render/Fixture")->DenseRange(0, 5)->Iterations(kFrames)->UseRealTime()->Unit(benchmark::kMillisecond);
 // One row per designed level and quality, registered from levels.json at start.
+void onTwoCores(benchmark::State& state, const std::string& row);
+
+// "auto" rows (-1) run with auto quality.
 void registerGameplayRows() {
-    const char* chosen = std::getenv("RENDER_BENCH_FRAMES");
-    const int count = chosen && std::atoi(chosen) > 10 ? std::atoi(chosen) : kGameplayFrames;
+    const int count = envCount("RENDER_BENCH_FRAMES", kGameplayFrames);
     for (int gameLevel : designedLevels())
-        for (int quality = 0; quality < eng::kQualityLevelCount; ++quality)
+        for (int quality = -1; quality < eng::kQualityLevelCount; ++quality) {
+            const std::string level = quality < 0 ? "auto" : std::to_string(quality);
             benchmark::RegisterBenchmark(
-                ("Render/Gameplay/" + std::to_string(gameLevel) + "/" + std::to_string(quality)).c_str(),
+                ("Render/Gameplay/" + std::to_string(gameLevel) + "/" + level).c_str(),
                 [gameLevel, quality](benchmark::State& state) { frames(state, SceneKind::Gameplay, gameLevel, quality); })
                 ->Iterations(count)
                 ->UseRealTime()
                 ->Unit(benchmark::kMillisecond);
+            // The same row on two cores, as a small laptop without a graphics card runs it.
+            benchmark::RegisterBenchmark(("Render/TwoCores/" + std::to_string(gameLevel) + "/" + level).c_str(),
+                                         [gameLevel, level](benchmark::State& state) {
+                                             onTwoCores(state, "Render/Gameplay/" + std::to_string(gameLevel) + "/" + level);
+                                         })
+                ->Iterations(1)
+                ->UseRealTime()
+                ->Unit(benchmark::kMillisecond);
+        }
+}
+
+// The two cores a pinned row runs on: RENDER_BENCH_CORES ("12,13"), or
+// the last two this process may run on.
+std::vector<int> twoCores() {
+    std::vector<int> cores;
+    if (const char* chosen = std::getenv("RENDER_BENCH_CORES")) {
+        int a = -1, b = -1;
+        if (std::sscanf(chosen, "%d,%d", &a, &b) == 2 && a >= 0 && b >= 0) return {a, b};
+    }
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        for (int c = CPU_SETSIZE - 1; c >= 0 && cores.size() < 2; --c)
+            if (CPU_ISSET(c, &allowed)) cores.insert(cores.begin(), c);
+    return cores;
+}
+
+// Runs `row` in a child process pinned to two cores with two raster
+// threads: the affinity and LP_NUM_THREADS are set before the child starts
+// (and so before its GL driver loads). The child is this program, or
+// RENDER_BENCH_BINARY (another build's render_bench, for a side-by-side
+// run); its counters become this row's.
+void onTwoCores(benchmark::State& state, const std::string& row) {
+    const std::vector<int> cores = twoCores();
+    if (cores.size() < 2) {
+        state.SkipWithError("fewer than two cores to pin to");
+        return;
+    }
+    const char* other = std::getenv("RENDER_BENCH_BINARY");
+    std::string binary = other && *other ? other : std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::filesystem::path out = std::filesystem::temp_directory_path() /
+                                      ("render_bench_two_cores_" + std::to_string(getpid()) + ".json");
+    std::vector<std::string> args{binary, "--benchmark_filter=^" + row + "/", "--benchmark_format=json",
+                                  "--benchmark_out=" + out.string(), "--benchmark_out_format=json"};
+    std::vector<char*> raw;
+    for (std::string& a : args) raw.push_back(a.data());
+    raw.push_back(nullptr);
+    for (auto _ : state) {
+        const pid_t child = fork();
+        if (child == 0) {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            for (int c : cores) CPU_SET(c, &set);
+            sched_setaffinity(0, sizeof set, &set);
+            setenv("LP_NUM_THREADS", "2", 1);
+            freopen("/dev/null", "w", stdout);
+            execv(raw[0], raw.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError((binary + " did not run " + row).c_str());
+            return;
+        }
+    }
+    std::ifstream in(out);
+    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    std::filesystem::remove(out);
+    const nlohmann::json rows = doc.is_discarded() ? nlohmann::json::array() : doc.value("benchmarks", nlohmann::json::array());
+    const nlohmann::json* found = nullptr;
+    for (const auto& b : rows)
+        if (b.value("name", "").rfind(row + "/", 0) == 0) found = &b;
+    if (!found) {
+        state.SkipWithError((binary + " has no row " + row).c_str());
+        return;
+    }
+    for (const auto& [key, value] : found->items())
+        if (value.is_number() && (key.find("_ms") != std::string::npos || key == "fps" || key == "draws" ||
+                                  key == "triangles" || key.rfind("auto_", 0) == 0))
+            state.counters[key] = value.get<double>();
+    state.SetLabel(found->value("label", "") + ", cores " + std::to_string(cores[0]) + "," + std::to_string(cores[1]));
 }
 
 // Runs a program to its exit `iterations` times in this display, its

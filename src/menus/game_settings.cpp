@@ -95,6 +95,7 @@ void GameSettings::apply(eng::Engine& engine) const {
     audio.setGroupVolume(eng::kEffectsGroup, unit(effectsVolume));
     audio.setGroupVolume(eng::kEngineGroup, unit(engineVolume));
     if (quality) {
+        engine.rendering().setAutoQuality(false);  // the player's own choice
         engine.rendering().setQualityLevel(*quality, true);
         // Each scene's Device_Spec sets the quality from the API level: the stand-in reports the one that keeps this choice.
         engine.outside().desktopAndroid().setChosenQuality(*quality);

@@ -39,6 +39,17 @@ std::string qualityMeaning(int level) {
     return line;
 }
 
+// "Auto (Medium): full resolution, shadows, fog", with the share of the
+// level's resolution auto quality took off: "Auto (Low at 85%): ...".
+std::string autoMeaning(const eng::Rendering& look) {
+    const std::string meaning = qualityMeaning(look.qualityLevel());
+    const std::string name = eng::Rendering::qualityName(look.qualityLevel());
+    std::string chosen = name;
+    if (look.resolutionFactor() < 1)
+        chosen += " at " + std::to_string(static_cast<int>(std::lround(look.resolutionFactor() * 100))) + "%";
+    return "Auto (" + chosen + ")" + meaning.substr(name.size());
+}
+
 }  // namespace
 
 int& SettingsMenu::volumeOf(GameSettings& s, int which) {
@@ -67,11 +78,17 @@ void SettingsMenu::show(const GameSettings& s) {
         if (i < volumeSliders.size() && volumeSliders[i]) volumeSliders[i]->setValue(static_cast<float>(volumes[i]));
         if (i < volumeTexts.size() && volumeTexts[i]) volumeTexts[i]->text = std::to_string(volumes[i]) + "%";
     }
-    // With no choice stored, the level the machine runs at is the one lit.
-    const int quality = s.quality.value_or(engine().rendering().qualityLevel());
+    // With no choice stored, the level the machine runs at is the one lit;
+    // with auto quality on, "Auto" is, and the text names the level it chose.
+    const eng::Rendering& look = engine().rendering();
+    const bool automatic = look.autoQuality() && !s.quality;
+    const int quality = s.quality.value_or(look.qualityLevel());
     for (std::size_t i = 0; i < qualityButtons.size(); ++i)
-        if (qualityButtons[i]) qualityButtons[i]->color = static_cast<int>(i) == quality ? chosenColor : normalColor;
-    if (qualityText) qualityText->text = qualityMeaning(quality);
+        if (qualityButtons[i])
+            qualityButtons[i]->color = !automatic && static_cast<int>(i) == quality ? chosenColor : normalColor;
+    if (autoButton) autoButton->color = automatic ? chosenColor : normalColor;
+    if (qualityText) qualityText->text = automatic ? autoMeaning(look) : qualityMeaning(quality);
+    shownAuto_ = automatic ? look.qualityVersion() : 0;
     const int cap = s.frameRateCap.value_or(engine().time().frameRateCap());
     for (std::size_t i = 0; i < frameRateButtons.size() && i < frameRates.size(); ++i)
         if (frameRateButtons[i]) frameRateButtons[i]->color = frameRates[i] == cap ? chosenColor : normalColor;
@@ -101,11 +118,13 @@ void SettingsMenu::VolumeUp(int which) {
 }
 
 void SettingsMenu::SetQuality(int level) {
-    if (level < 0 || level >= eng::kQualityLevelCount) return;
+    if (level < -1 || level >= eng::kQualityLevelCount) return;
     GameSettings s = GameSettings::load(engine().store());
-    s.quality = level;
+    if (level >= 0) s.quality = level;
+    else s.quality.reset();
     s.save(engine().store());
     s.apply(engine());
+    if (level < 0) engine().rendering().setAutoQuality(true);
     show(s);
 }
 
@@ -136,6 +155,8 @@ void SettingsMenu::update() {
         return;
     }
     if (keys) return;  // the bindings screen covers the sliders
+    // Auto quality may step while the panel is open: the text follows it.
+    if (shownAuto_ != 0 && shownAuto_ != engine().rendering().qualityVersion()) show(GameSettings::load(engine().store()));
     // A press on a slider's bar grabs it; the value follows the pointer until the release.
     if (in.pointerPressed(0))
         for (std::size_t i = 0; i < volumeSliders.size(); ++i)
@@ -155,6 +176,7 @@ EXPORT_COMPONENT(SettingsMenu, [](eng::TypeBuilder<SettingsMenu>& t) {
     t.field("qualityText", &SettingsMenu::qualityText);
     t.field("frameRateButtons", &SettingsMenu::frameRateButtons);
     t.field("frameRates", &SettingsMenu::frameRates);
+    t.field("autoButton", &SettingsMenu::autoButton);
     t.field("keysScreen", &SettingsMenu::keysScreen);
     t.field("normalColor", &SettingsMenu::normalColor);
     t.field("chosenColor", &SettingsMenu::chosenColor);

@@ -11,6 +11,7 @@
 // both menus show at the bottom left, is hidden while the panel is open.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "menus/navigation_switch.h"
@@ -34,6 +35,7 @@ public:
     eng::Text* qualityText = nullptr;          // what the lit level means
     std::vector<eng::Image*> frameRateButtons; // the frame-rate caps, as in frameRates
     std::vector<int> frameRates{30, 60, 120, 0};  // each button's cap in frames a second; 0 uncapped
+    eng::Image* autoButton = nullptr;          // "Auto": the game chooses the level from its frame times
     eng::SceneObject* keysScreen = nullptr;    // the key bindings screen (RebindMenu)
     eng::Color normalColor{0.169f, 0.227f, 0.302f, 1}; // a quality button not chosen
     eng::Color chosenColor{0.122f, 0.435f, 0.82f, 1}; // the quality in use
@@ -42,7 +44,7 @@ public:
 
     void VolumeDown(int which);  // 0 master, 1 effects, 2 engine
     void VolumeUp(int which);
-    void SetQuality(int level);  // 0..5
+    void SetQuality(int level);  // 0..5; -1: Auto, no level stored
     void SetFrameRateCap(int fps);  // frames a second where the display does not pace them; 0 uncapped
     void OpenKeys();             // the key bindings screen, over the panel
     void Back();                 // closes the panel
@@ -57,5 +59,6 @@ private:
     static int& volumeOf(GameSettings& settings, int which);
 
     int dragging_ = -1;                         // the slider the pointer holds
+    std::uint64_t shownAuto_ = 0;               // the quality version the panel last showed under "Auto"; 0: not showing it
     NavigationSwitch navigation_;
 };

@@ -10,6 +10,21 @@ void Rendering::setQualityLevel(int level, bool applyExpensiveChanges) {
     ++qualityVersion_;
 }
 
+void Rendering::setAutoQuality(bool on) {
+    if (on == auto_) return;
+    auto_ = on;
+    factor_ = 1;
+    ++qualityVersion_;
+}
+
+void Rendering::setAutoChoice(int level, float resolutionFactor) {
+    auto_ = true;
+    const float factor = std::clamp(resolutionFactor, 0.1f, 1.0f);
+    if (std::clamp(level, 0, kQualityLevelCount - 1) == quality_ && factor == factor_) return;
+    factor_ = factor;
+    setQualityLevel(level, true);
+}
+
 const char* Rendering::qualityName(int level) {
     return level >= 0 && level < kQualityLevelCount ? kQualityLevels[level].name : "";
 }

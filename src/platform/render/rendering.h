@@ -75,12 +75,26 @@ public:
     static const char* qualityName(int level);               // "Very Low" .. "Ultra", "" out of range
     std::uint64_t qualityVersion() const { return qualityVersion_; }  // bumped by every change; renderers compare it
 
+    // Auto quality: a window measures its frames and chooses the level and a
+    // factor on its resolution scale itself (AutoQuality). A window turns it
+    // on when nobody chose a level on a software rasteriser; a level the
+    // player chooses turns it off.
+    bool autoQuality() const { return auto_; }
+    void setAutoQuality(bool on);
+    // The auto choice, made by the window: sets the level like
+    // setQualityLevel (once per change) and keeps auto on. `resolutionFactor`
+    // (0..1] multiplies the level's resolution scale.
+    void setAutoChoice(int level, float resolutionFactor);
+    float resolutionFactor() const { return factor_; }  // 1 unless auto chose less
+
     void resetSceneLook();                        // fog, light and sky back to the defaults (at a scene load)
 
 private:
     int quality_ = kQualityLevelCount - 1;  // Ultra until someone chooses
     bool applyExpensive_ = true;  // see lastChangeApplied()
     std::uint64_t qualityVersion_ = 0;  // see qualityVersion()
+    bool auto_ = false;   // see autoQuality()
+    float factor_ = 1;    // see resolutionFactor()
 };
 
 }  // namespace eng

@@ -14,6 +14,14 @@ bool FramePresenter::start(SDL_Window* window, SDL_GLContext context, bool vsync
     // Programs and samplers are shared between the contexts: made here, in
     // the game's context, where a failure can still be reported.
     if (!copyProgram_.load(glslSource(kScreenVertex), glslSource(kCopyFragment), error)) return false;
+    if (!composeProgram_.load(glslSource(kScreenVertex), glslSource(kComposeFragment), error)) {
+        copyProgram_.unload();
+        return false;
+    }
+    composeProgram_.use();
+    composeProgram_.set("uScene", 0);
+    composeProgram_.set("uOverlay", 1);
+    glUseProgram(0);
     SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
     SDL_GLContext own = SDL_GL_CreateContext(window);  // current on this thread now
     SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
@@ -21,8 +29,14 @@ bool FramePresenter::start(SDL_Window* window, SDL_GLContext context, bool vsync
     if (!own) {
         error = SDL_GetError();
         copyProgram_.unload();
+        composeProgram_.unload();
         return false;
     }
+    glGenSamplers(1, &scaledSampler_);
+    glSamplerParameteri(scaledSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(scaledSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(scaledSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(scaledSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glGenSamplers(1, &sampler_);
     glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -49,16 +63,25 @@ void FramePresenter::stop() {
     SDL_GL_DeleteContext(context_);
     context_ = nullptr;
     glDeleteSamplers(1, &sampler_);
-    sampler_ = 0;
+    glDeleteSamplers(1, &scaledSampler_);
+    sampler_ = scaledSampler_ = 0;
     copyProgram_.unload();
+    composeProgram_.unload();
 }
 
-void FramePresenter::show(GLuint texture, int width, int height) {
+void FramePresenter::show(GLuint texture, int width, int height) { handOver({texture, 0, width, height}); }
+
+void FramePresenter::showComposed(GLuint scene, GLuint overlay, int width, int height) {
+    handOver({scene, overlay, width, height});
+}
+
+void FramePresenter::handOver(const Frame& frame) {
     GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();  // the rasteriser starts on the frame now, and the fence can signal
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return idle(); });
-    next_ = {texture, width, height, drawn};
+    next_ = frame;
+    next_.drawn = drawn;
     lock.unlock();
     changed_.notify_all();
 }
@@ -104,10 +127,21 @@ void FramePresenter::put(const Frame& frame) {
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
-    copyProgram_.use();
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, frame.texture);  // bound again each frame: that makes the new contents visible here
-    glBindSampler(0, sampler_);
+    // Textures are bound again each frame: that makes their new contents visible here.
+    if (frame.overlay) {
+        composeProgram_.use();
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, frame.overlay);
+        glBindSampler(1, sampler_);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, frame.texture);
+        glBindSampler(0, scaledSampler_);
+    } else {
+        copyProgram_.use();
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, frame.texture);
+        glBindSampler(0, sampler_);
+    }
     glBindVertexArray(vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);

@@ -53,12 +53,17 @@ public:
     // window's drawable size. Flushes, then waits until the frame before is
     // on the window.
     void show(GLuint texture, int width, int height);
+    // The same for a frame in two parts (see kComposeFragment): `scene`,
+    // any size, scaled onto the window, and `overlay`, `width` x `height`,
+    // over it.
+    void showComposed(GLuint scene, GLuint overlay, int width, int height);
     // Waits until every frame handed over is on the window.
     void waitUntilShown();
 
 private:
     struct Frame {  // a frame handed over
         GLuint texture = 0;        // 0: none
+        GLuint overlay = 0;        // composed frames: put over `texture`, which is scaled up
         int width = 0, height = 0;  // pixels
         GLsync drawn = nullptr;     // signalled once the game's context has drawn it
     };
@@ -75,7 +80,10 @@ private:
     Frame next_;                       // handed over, not yet taken
     bool showing_ = false;             // the thread has taken a frame and not yet swapped it
     bool stopping_ = false;            // stop() asks the thread to end
+    void handOver(const Frame& frame);  // flushed, fenced, queued
     GlProgram copyProgram_;  // draws the frame's texture; shared by both contexts
+    GlProgram composeProgram_;  // draws a composed frame; shared too
+    GLuint scaledSampler_ = 0;  // a composed frame's scene: filtered, clamped
     GLuint sampler_ = 0;     // nearest texels, clamped; shared too
     GLuint vao_ = 0;         // the presenter's context's own, for the attribute-less triangle
 };

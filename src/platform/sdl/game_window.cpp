@@ -9,11 +9,14 @@
 #include "platform/sdl/gl_api.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <numeric>
 #include <thread>
+#include <utility>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -168,6 +171,8 @@ void GameWindow::serveEngine(const WindowOptions& options) {
     Rendering& look = engine_.rendering();
     if (look.qualityVersion() == 0) {
         look.setQualityLevel(startQualityFor(rendererName));
+        // A software rasteriser's speed depends on the cores it gets: follow the frame times.
+        if (isSoftwareRasteriser(rendererName)) look.setAutoQuality(true);
         log.info(std::string("quality ") + Rendering::qualityName(look.qualityLevel()) + " for " + rendererName);
     }
 }
@@ -258,6 +263,23 @@ void GameWindow::frame(float deltaTime) {
     engine_.runFrame(deltaTime);
     renderer_.present();
     if (!presenter_.running()) SDL_GL_SwapWindow(window_);
+    followFrameTimes();
+}
+
+void GameWindow::followFrameTimes() {
+    Rendering& look = engine_.rendering();
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const Uint64 before = std::exchange(lastFrameAt_, now);
+    if (!look.autoQuality()) {
+        autoQuality_.reset();
+        return;
+    }
+    if (!autoQuality_) autoQuality_.emplace(look.qualityLevel());
+    else if (before != 0)
+        autoQuality_->addFrame(static_cast<float>(static_cast<double>(now - before) /
+                                                  static_cast<double>(SDL_GetPerformanceFrequency())));
+    // Every frame: a scene's own choice of level (Device_Spec) does not last while auto is on.
+    look.setAutoChoice(autoQuality_->level(), autoQuality_->resolutionFactor());
 }
 
 void GameWindow::waitUntilShown() {
@@ -268,10 +290,14 @@ void GameWindow::waitUntilShown() {
 // [SECTION] Frame backend
 
 void GameWindow::render(Engine& engine) {
-    const Rendering& look = engine.rendering();
+    Rendering& look = engine.rendering();
+    // A scene loaded in this frame may have set its own level (Device_Spec): auto quality's stands.
+    if (autoQuality_ && look.autoQuality()) look.setAutoChoice(autoQuality_->level(), autoQuality_->resolutionFactor());
     if (look.qualityVersion() != qualityVersion_) {
         qualityVersion_ = look.qualityVersion();
-        renderer_.setQuality(RenderQuality::of(look.quality()));
+        RenderQuality quality = RenderQuality::of(look.quality());
+        quality.resolutionScale *= look.resolutionFactor();
+        renderer_.setQuality(quality);
     }
     renderer_.beginFrame(width_, height_);
     const auto* device = dynamic_cast<const SdlDevice*>(&engine.device());
@@ -284,6 +310,7 @@ void GameWindow::render(Engine& engine) {
 void GameWindow::beginOverlay(Engine& engine) {
     // New text sizes from the last frame are baked now, between ImGui frames.
     if (painter_->fonts().rebuildIfNeeded()) {
+        ++fontsBaked_;
         ImGui_ImplOpenGL3_DestroyFontsTexture();
         ImGui_ImplOpenGL3_CreateFontsTexture();
     }
@@ -305,8 +332,10 @@ void GameWindow::drawStatistics() {
                        static_cast<float>(recentFrames_.size());
     const RenderStats& s = renderer_.stats();
     char line[160];
-    std::snprintf(line, sizeof line, "%.0f fps  %.1f ms  quality %d  %d draws  %d items  %d culled", mean > 0 ? 1 / mean : 0.0f,
-                  mean * 1000, engine_.rendering().qualityLevel(), s.drawCalls, s.instances, s.culled);
+    const Rendering& look = engine_.rendering();
+    std::snprintf(line, sizeof line, "%.0f fps  %.1f ms  quality %d%s %d%%  %d draws  %d items  %d culled",
+                  mean > 0 ? 1 / mean : 0.0f, mean * 1000, look.qualityLevel(), look.autoQuality() ? " auto" : "",
+                  static_cast<int>(std::lround(renderer_.quality().resolutionScale * 100)), s.drawCalls, s.instances, s.culled);
     TextStyle style;
     style.fontSize = 16;
     style.color = {1, 1, 0.6f, 1};
@@ -321,9 +350,33 @@ void GameWindow::endOverlay(Engine& engine) {
     drawStatistics();
     drawSavingNotice(engine, *painter_, *ImGui::GetForegroundDrawList(), width_, height_);
     ImGui::Render();
-    renderer_.bindOverlayTarget();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    ImDrawData* drawn = ImGui::GetDrawData();
+    if (renderer_.bindOverlayTarget(overlayDigest(*drawn, fontsBaked_))) ImGui_ImplOpenGL3_RenderDrawData(drawn);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+std::uint64_t overlayDigest(const ImDrawData& data, std::uint64_t salt) {
+    // FNV-1a over every vertex, index and command: a few tens of kilobytes,
+    // a small fraction of what drawing them costs a software rasteriser.
+    std::uint64_t h = 1469598103934665603ull ^ salt;
+    const auto mix = [&h](const void* bytes, std::size_t size) {
+        const auto* p = static_cast<const unsigned char*>(bytes);
+        for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    };
+    mix(&data.DisplaySize, sizeof data.DisplaySize);
+    for (int n = 0; n < data.CmdListsCount; ++n) {
+        const ImDrawList& list = *data.CmdLists[n];
+        mix(list.VtxBuffer.Data, static_cast<std::size_t>(list.VtxBuffer.Size) * sizeof(ImDrawVert));
+        mix(list.IdxBuffer.Data, static_cast<std::size_t>(list.IdxBuffer.Size) * sizeof(ImDrawIdx));
+        for (const ImDrawCmd& cmd : list.CmdBuffer) {
+            mix(&cmd.ClipRect, sizeof cmd.ClipRect);
+            mix(&cmd.TextureId, sizeof cmd.TextureId);
+            mix(&cmd.VtxOffset, sizeof cmd.VtxOffset);
+            mix(&cmd.IdxOffset, sizeof cmd.IdxOffset);
+            mix(&cmd.ElemCount, sizeof cmd.ElemCount);
+        }
+    }
+    return h == 0 ? 1 : h;
 }
 
 // [SECTION] Screenshots

@@ -10,13 +10,16 @@
 // while the next frame is issued (see FramePresenter).
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <SDL.h>
 
 #include "platform/core/engine.h"
+#include "platform/render/auto_quality.h"
 #include "platform/sdl/ad_overlay.h"
 #include "platform/sdl/frame_presenter.h"
 #include "platform/sdl/gl_renderer.h"
@@ -27,6 +30,9 @@ namespace eng::sdl {
 
 class SdlInput;
 class UiPainter;
+}  // namespace eng::sdl
+struct ImDrawData;
+namespace eng::sdl {
 
 // The quality a window starts at when nobody chose one (no --quality, no
 // saved choice): Medium (2) on a software rasteriser such as llvmpipe, Ultra
@@ -78,6 +84,7 @@ private:
     void serveEngine(const WindowOptions& options);  // the window's input, overlay, audio and device into the engine
     void toggleFullscreen();  // F11: desktop full screen and back
     void drawStatistics();  // F3: frame times and render statistics in a corner
+    void followFrameTimes();  // with auto quality on, this frame's time to the controller and its choice to the engine
 
     Engine& engine_;  // the engine it runs
     SDL_Window* window_ = nullptr;  // null until open()
@@ -96,6 +103,13 @@ private:
     float lastDelta_ = 1.0f / 60.0f;  // the last frame's time, for ImGui
     bool showStatistics_ = false;  // F3 switches the statistics panel
     std::vector<float> recentFrames_;         // seconds, for the statistics line
+    std::optional<AutoQuality> autoQuality_;  // while the engine's auto quality is on
+    Uint64 lastFrameAt_ = 0;  // performance counter at the end of the last frame; 0: none yet
+    std::uint64_t fontsBaked_ = 0;  // font bakes so far: a new bake draws the overlay again
 };
+
+// A digest of everything an overlay's draw data would draw; `salt` changes
+// it for the same data (the font texture was baked again).
+std::uint64_t overlayDigest(const ImDrawData& data, std::uint64_t salt);
 
 }  // namespace eng::sdl

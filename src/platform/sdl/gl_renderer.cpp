@@ -74,6 +74,7 @@ bool GlRenderer::init(std::string& error) {
     if (!skyProgram_.load(glslSource(kSkyVertex), glslSource(kSkyFragment), error)) return false;
     if (!edgeFilterProgram_.load(glslSource(kScreenVertex), glslSource(kEdgeFilterFragment), error)) return false;
     if (!copyProgram_.load(glslSource(kScreenVertex), glslSource(kCopyFragment), error)) return false;
+    if (!composeProgram_.load(glslSource(kScreenVertex), glslSource(kComposeFragment), error)) return false;
     softwareRasteriser_ = isSoftwareRasteriser(glRendererName());
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     glGenBuffers(1, &instanceBuffer_);
@@ -90,6 +91,7 @@ void GlRenderer::shutdown() {
     skyProgram_.unload();
     edgeFilterProgram_.unload();
     copyProgram_.unload();
+    composeProgram_.unload();
     for (GpuMesh& m : meshes_) {
         if (m.vao) glDeleteVertexArrays(1, &m.vao);
         if (m.vbo) glDeleteBuffers(1, &m.vbo);
@@ -103,6 +105,9 @@ void GlRenderer::shutdown() {
     freeTarget(resolve_);
     freeTarget(overlay_);
     freeTarget(overlayShown_);
+    freeTarget(sceneShown_);
+    freeTarget(readBack_);
+    overlayContent_ = 0;
     for (auto& [key, view] : cachedViews_)
         for (CachedPicture& picture : view.pictures) freeTarget(picture.target);
     cachedViews_.clear();
@@ -211,9 +216,22 @@ void GlRenderer::beginFrame(int windowWidth, int windowHeight) {
     // straight into the overlay target.
     const bool direct =
         !quality_.filterEdges && samples == 1 && sceneWidth_ == windowWidth_ && sceneHeight_ == windowHeight_;
-    if (presenter_) {
+    const bool composed = presenter_ && !direct && samples == 1 && !quality_.filterEdges;
+    // Between the two ways the targets change roles: none may still be on its way to the window.
+    if (composed != composed_) presenter_->waitUntilShown();
+    composed_ = composed;
+    if (composed_) {
+        // The overlay target is swapped only when the overlay changes (see
+        // bindOverlayTarget); the scene goes into the texture the frame
+        // before did not use.
+        std::swap(scene_, sceneShown_);
+        ensureTarget(scene_, sceneWidth_, sceneHeight_, 1, true, true);
+        ensureTarget(overlay_, windowWidth_, windowHeight_, 1, false, true);
+    } else if (presenter_) {
         // The frame before may still be on its way to the window: this one
         // goes into the other texture.
+        overlayContent_ = 0;
+        freeTarget(sceneShown_);
         std::swap(overlay_, overlayShown_);
         ensureTarget(overlay_, windowWidth_, windowHeight_, 1, direct, true);
     } else if (readableFrames_) {
@@ -228,8 +246,10 @@ void GlRenderer::beginFrame(int windowWidth, int windowHeight) {
     if (direct) {
         freeTarget(scene_);
         freeTarget(resolve_);
-    } else {
-        if (!ensureTarget(scene_, sceneWidth_, sceneHeight_, samples, true, quality_.filterEdges)) maxSamples_ = 1;
+    } else if (!composed_) {
+        // Single-sampled, the scene is a texture that one textured triangle
+        // scales onto the frame (see drawScene).
+        if (!ensureTarget(scene_, sceneWidth_, sceneHeight_, samples, true, true)) maxSamples_ = 1;
         const bool needsResolve = samples > 1 && (sceneWidth_ != windowWidth_ || sceneHeight_ != windowHeight_);
         if (needsResolve) ensureTarget(resolve_, sceneWidth_, sceneHeight_, 1, false);
         else freeTarget(resolve_);
@@ -505,9 +525,11 @@ void GlRenderer::drawCachedView(const RenderList& list, const CameraDesc& camera
     if (!shown) shown = newest(false);
     if (!shown) return;
     shown->shownAt = frame_;
-    glBindFramebuffer(GL_FRAMEBUFFER, overlay_.fbo);
-    const bool same = drawn.width == onWindow.width && drawn.height == onWindow.height;
-    drawPicture(shown->target.color, onWindow, same ? GL_NEAREST : GL_LINEAR);
+    // A composed frame takes it into the scaled scene, at the scene's size.
+    glBindFramebuffer(GL_FRAMEBUFFER, composed_ ? scene_.fbo : overlay_.fbo);
+    const PixelRect& onto = composed_ ? drawn : onWindow;
+    const bool same = drawn.width == onto.width && drawn.height == onto.height;
+    drawPicture(shown->target.color, onto, same ? GL_NEAREST : GL_LINEAR);
 }
 
 void GlRenderer::drawPicture(GLuint texture, const PixelRect& onto, GLint filter) {
@@ -560,8 +582,17 @@ void GlRenderer::drawScene(const RenderList& list) {
     endCameraPasses();
 
     // Down-sample, resolve or filter onto the window-sized target.
-    if (quality_.filterEdges) {
+    if (composed_) {
+        // scaled up by the presenter, under the overlay
+    } else if (quality_.filterEdges) {
         filterEdges();
+    } else if (scene_.colorIsTexture) {
+        // A textured triangle, not a scaled blit: llvmpipe runs a filtered
+        // blit through its blitter on this thread, with a fresh mapping of
+        // the target each time, at twice the CPU of the draw.
+        glBindFramebuffer(GL_FRAMEBUFFER, overlay_.fbo);
+        const bool same = sceneWidth_ == windowWidth_ && sceneHeight_ == windowHeight_;
+        drawPicture(scene_.color, {0, 0, windowWidth_, windowHeight_}, same ? GL_NEAREST : GL_LINEAR);
     } else if (scene_.fbo) {
         GLuint from = scene_.fbo;
         if (resolve_.fbo) {
@@ -608,13 +639,47 @@ bool isSoftwareRasteriser(const std::string& glRenderer) {
 
 // [SECTION] Presenting and reading back
 
-void GlRenderer::bindOverlayTarget() {
+bool GlRenderer::bindOverlayTarget(std::uint64_t content) {
+    if (composed_) {
+        if (content != 0 && content == overlayContent_) return false;
+        // The kept overlay may be on the window still: draw into the other.
+        std::swap(overlay_, overlayShown_);
+        ensureTarget(overlay_, windowWidth_, windowHeight_, 1, false, true);
+        overlayContent_ = content;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, overlay_.fbo);
     glViewport(0, 0, windowWidth_, windowHeight_);
+    if (composed_) {
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    return true;
+}
+
+void GlRenderer::compose(const GlTarget& into) {
+    glBindFramebuffer(GL_FRAMEBUFFER, into.fbo);
+    composeProgram_.use();
+    composeProgram_.set("uScene", 0);
+    composeProgram_.set("uOverlay", 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, overlay_.color);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, scene_.color);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    drawScreenTriangle(scene_.color, {0, 0, into.width, into.height});
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void GlRenderer::present() {
-    if (presenter_) {
+    if (composed_) {
+        presenter_->showComposed(scene_.color, overlay_.color, overlay_.width, overlay_.height);
+    } else if (presenter_) {
         presenter_->show(overlay_.color, overlay_.width, overlay_.height);
     } else if (overlay_.fbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, overlay_.fbo);
@@ -632,7 +697,14 @@ bool GlRenderer::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& he
     height = overlay_.height;
     const std::size_t row = static_cast<std::size_t>(width) * 4;
     std::vector<std::uint8_t> raw(row * static_cast<std::size_t>(height));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, overlay_.fbo);
+    GLuint from = overlay_.fbo;
+    if (composed_) {
+        // The window's picture exists only on the window: put it together again.
+        ensureTarget(readBack_, width, height, 1, false);
+        compose(readBack_);
+        from = readBack_.fbo;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

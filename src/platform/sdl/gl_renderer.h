@@ -96,7 +96,17 @@ public:
     // frames keeps its picture in a target of its own, put over the frame
     // after the cameras drawn every frame (it is meant for the top one: a map).
     void drawScene(const RenderList& list);
-    void bindOverlayTarget();                // binds the window-sized target, viewport set
+    // Binds the window-sized target, viewport set, for the overlay's draw;
+    // false when there is nothing to draw: a frame composed from a scaled
+    // scene and an overlay of its own (see composed()) keeps the overlay
+    // of the frame before while `content` (a digest of what the overlay
+    // draws; 0: unknown) stays the same.
+    bool bindOverlayTarget(std::uint64_t content = 0);
+    // This frame's scene is drawn at a lower resolution and the presenter
+    // scales it up under the overlay in the one pass that puts the frame on
+    // the window (otherwise the scene is scaled onto the overlay target and
+    // the presenter copies that). Known after beginFrame.
+    bool composed() const { return composed_; }
     void present();                          // the overlay target onto the window: copied (readable frames) or handed to the presenter
     // The last presented picture, rows top first, RGBA. False before any
     // frame and when frames are not kept readable.
@@ -163,6 +173,7 @@ private:
     // A camera drawn every few frames: redrawn into its own target when due, then put over the picture.
     void drawCachedView(const RenderList& list, const CameraDesc& camera);
     void drawSky(const Mat4& viewProjection, const SceneLight& light);  // one full-screen triangle at the far plane
+    void compose(const GlTarget& into);  // scene_ scaled up under overlay_, into a window-sized target
     void filterEdges();  // the scene texture onto the overlay target through the edge filter
     // A colour texture into a rectangle of the bound target, drawn (not blitted) with the given filter.
     void drawPicture(GLuint texture, const PixelRect& onto, GLint filter);
@@ -197,6 +208,11 @@ private:
     bool readableFrames_ = true;  // see setReadableFrames(); off, overlay_ is the window (framebuffer 0)
     FramePresenter* presenter_ = nullptr;  // see setPresenter()
     GlTarget overlayShown_;  // with a presenter: the frame before, which it may still be showing
+    GlTarget sceneShown_;    // composed frames: the scene of the frame before, likewise
+    GlTarget readBack_;      // composed frames: put together here for readPixels
+    GlProgram composeProgram_;  // the presenter's composing pass, for readPixels
+    bool composed_ = false;  // see composed()
+    std::uint64_t overlayContent_ = 0;  // composed frames: what overlay_ shows; 0: nothing kept
     DrawPlanner planner_;  // works out each pass's runs and instances
     DrawPlan plan_;  // of the pass being drawn
     RenderStats stats_;  // see stats()

@@ -25,4 +25,19 @@ uniform sampler2D uPicture;
 void main() { fragColor = vec4(texture(uPicture, vUv).rgb, 1.0); }
 )";
 
+// A frame drawn at a lower resolution, put together on the window in one
+// pass: the scene scaled up, and over it the window-sized overlay, whose
+// colours are already multiplied by its coverage (Dear ImGui's blending
+// into a transparent target leaves them so).
+inline constexpr const char* kComposeFragment = R"(
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uScene;
+uniform sampler2D uOverlay;
+void main() {
+    vec4 over = texture(uOverlay, vUv);
+    fragColor = vec4(over.rgb + texture(uScene, vUv).rgb * (1.0 - over.a), 1.0);
+}
+)";
+
 }  // namespace eng::sdl

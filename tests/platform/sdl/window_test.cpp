@@ -111,7 +111,12 @@ struct FixtureWindow {
         options.openUrls = false;
         options.readableFrames = readableFrames;
         opened = window->open(options);
+        // The tests compare pictures at the levels they set: auto quality,
+        // which a software rasteriser's window starts with, would step away.
+        autoAtOpen = engine.rendering().autoQuality();
+        engine.rendering().setAutoQuality(false);
     }
+    bool autoAtOpen = false;  // the window turned auto quality on
     static eng::EngineConfig configFor() {
         eng::EngineConfig config;
         config.assetDir = kFixtures / "assets";
@@ -422,6 +427,23 @@ TEST_F(Windowed, ShadowsTrailTheirCastersByTwoFramesAtMostAndNeverOutliveTheScen
     showCasters(w.engine, false);
     w.frames(1);
     EXPECT_LT(meanDifference(w.screenshot(shot), without), 0.05) << "the first frame of a scene shows the last scene's shadows";
+}
+
+// Nobody chose a level: a software rasteriser's window follows its frame
+// times (auto quality), a graphics card's starts at Ultra and stays.
+TEST_F(Windowed, AutoQualityIsTheSoftwareRasterisersDefault) {
+    FixtureWindow w(true);
+    ASSERT_TRUE(w.opened);
+    EXPECT_EQ(w.autoAtOpen, onSoftwareRasteriser());
+    // Auto quality's choice reaches the renderer: a level and a share of its
+    // resolution. (From the frame's end on, the window's own controller,
+    // which starts at full resolution, chooses again.)
+    w.engine.rendering().setAutoChoice(1, 0.7f);
+    w.frames(1);
+    EXPECT_FLOAT_EQ(w.window->quality().resolutionScale, 0.75f * 0.7f);
+    const std::string shot = (shotDir() / "parking_window_auto.png").string();
+    const Picture pic = w.screenshot(shot);
+    EXPECT_GT(difference(pic.mean(300, 125, 420, 165), pic.mean(440, 560, 540, 600)), 60.0f) << "sky and road";
 }
 
 // Every quality level draws a picture, with the settings the level names
