@@ -25,7 +25,9 @@ bool startVideo(std::uint32_t subsystems) {
     // display cannot be reached SDL would otherwise fall back to its
     // offscreen driver, whose window nobody sees (and whose frames the
     // window tests cannot read from the X server).
+#ifndef __EMSCRIPTEN__  // a page has its canvas, SDL's one driver there
     if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+#endif
     // A display server that is busy (a loaded machine, a virtual one just
     // started) can refuse a connection for a moment: a few tries, briefly apart.
     for (int attempt = 0;; ++attempt) {
