@@ -11,6 +11,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/program_start.h"
 #include "platform/device/log.h"
+#include "platform/store/progress_store.h"
 
 namespace test_world {
 
@@ -28,6 +29,16 @@ inline int framesFor(double seconds, float frameTime = kFrameTime) {
 inline eng::EngineConfig freshProgram(eng::EngineConfig config = {}) {
     eng::resetProgramState();
     return config;
+}
+
+// The gameplay scene (build index 3) started on a designed level with a
+// vehicle, as the level selection starts it, and run for its first frame.
+inline bool startDesignedLevel(eng::Engine& engine, int level, int vehicle = 1) {
+    engine.store().setInt("VehicleType", vehicle);
+    engine.store().setInt("level", level);
+    if (!engine.loadSceneNow(3)) return false;
+    engine.runFrame(kFrameTime);
+    return true;
 }
 
 struct TestWorld {

@@ -18,6 +18,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/store/progress_store.h"
 #include "vehicle/chase_camera.h"
+#include "test_world.h"
 
 namespace {
 
@@ -51,13 +52,9 @@ std::string where(const Pose& p, float cameraYaw) {
 TEST(ChaseCameraOnCourses, NeverStandsInsideOrLooksThroughACollider) {
     for (const int level : {1, 11, 23}) {
         SCOPED_TRACE("level " + std::to_string(level));
-        eng::resetProgramState();
-        eng::Engine engine;
-        engine.log().setConsole(false);
-        engine.store().setInt("VehicleType", 1);
-        engine.store().setInt("level", level);
-        ASSERT_TRUE(engine.loadSceneNow(3));
-        engine.runFrame(1.0f / 60);
+        test_world::TestWorld world;
+        eng::Engine& engine = world.engine;
+        ASSERT_TRUE(test_world::startDesignedLevel(engine, level));
         eng::SceneObject* car = engine.findWithTag("Player");
         auto* camera = engine.findObjectOfType<vehicle::ChaseCamera>();
         auto* route = engine.findObjectOfType<app::DriveRoute>();

@@ -13,6 +13,7 @@
 #include "platform/device/log.h"
 #include "platform/render/renderer.h"
 #include "platform/store/progress_store.h"
+#include "test_world.h"
 
 namespace {
 
@@ -34,13 +35,9 @@ bool pavedAt(eng::Engine& engine, eng::Vec3 point) {
 TEST(DesignedLevels, TheCarStartsOnItsRoadWithRoadBehindIt) {
     for (int level = 1; level <= 24; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
-        eng::resetProgramState();
-        eng::Engine engine;
-        engine.log().setConsole(false);
-        engine.store().setInt("VehicleType", 1);
-        engine.store().setInt("level", level);
-        ASSERT_TRUE(engine.loadSceneNow(3));
-        engine.runFrame(1.0f / 60);
+        test_world::TestWorld world;
+        eng::Engine& engine = world.engine;
+        ASSERT_TRUE(test_world::startDesignedLevel(engine, level));
         eng::SceneObject* car = engine.findWithTag("Player");
         ASSERT_NE(car, nullptr);
         const eng::Transform& pose = car->transform();
